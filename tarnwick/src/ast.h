@@ -1,0 +1,98 @@
+// The statement tree: the statements of one function body, with their exact source texts.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tarnwick {
+
+struct AstNode;
+// A shared handle to a node; every child link and the parser's root are AstRefs.
+using AstRef = std::shared_ptr<AstNode>;
+
+// Half-open byte range [start, end) of the syntax node a statement was made from.
+struct ByteRange {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool operator==(const ByteRange&) const = default;
+};
+
+// The variants of AstKind. Every text is an exact byte copy of one syntax node, or a fixed word.
+namespace ast {
+struct Dummy {};
+struct Compound {
+  std::vector<AstRef> children;
+};
+struct Simple {
+  std::string text;
+};
+struct Continue {
+  std::string text;  // always "continue"
+};
+struct Break {
+  std::string text;  // always "break"
+};
+struct Return {
+  std::string text;
+};
+struct If {
+  std::string condition;
+  AstRef consequence;
+  AstRef alternative;  // null when there is no else branch
+};
+struct While {
+  std::string condition;
+  AstRef body;
+};
+struct DoWhile {
+  std::string condition;
+  AstRef body;
+};
+struct For {
+  std::string initializer;  // "" when absent
+  std::string condition;    // "true" when absent
+  std::string update;       // "" when absent
+  AstRef body;
+};
+struct Switch {
+  std::string condition;
+  std::vector<std::string> cases;  // value texts and "default", in source order
+  AstRef body;                     // always a Compound
+};
+struct Goto {
+  std::string label;
+};
+}  // namespace ast
+
+using AstKind = std::variant<ast::Dummy, ast::Compound, ast::Simple, ast::Continue, ast::Break,
+                             ast::Return, ast::If, ast::While, ast::DoWhile, ast::For,
+                             ast::Switch, ast::Goto>;
+
+struct AstNode {
+  AstKind kind;
+  ByteRange range;
+  // Goto labels or case values that lead to this statement; when present never empty.
+  std::optional<std::vector<std::string>> labels;
+
+  AstNode(AstKind k, ByteRange r) : kind(std::move(k)), range(r) {}
+  AstNode(const AstNode&) = delete;
+  AstNode& operator=(const AstNode&) = delete;
+  // Releases the subtree without recursing, so a tree of any depth can be dropped.
+  ~AstNode();
+};
+
+// Returns a new node with `labels` absent.
+AstRef make_node(AstKind kind, ByteRange range);
+
+// Sets the node's labels to `labels`, which must not be empty.
+void replace_labels(AstNode& node, std::vector<std::string> labels);
+
+// Keeps, in order, only the children of `compound` for which `keep` holds.
+void filter_children(ast::Compound& compound, const std::function<bool(const AstNode&)>& keep);
+
+}  // namespace tarnwick

@@ -1,0 +1,126 @@
+// The flow graph: a directed graph with stable slot indices. Node identifiers in the output
+// are slot indices and edges are written in slot order, so the rules below are part of the
+// output format:
+//  - removing a node or an edge vacates its slot; other indices never change;
+//  - adding reuses the most recently vacated slot first, else appends a slot;
+//  - a new edge heads its source's outgoing list and its target's incoming list;
+//  - removing a node removes its outgoing edges (list head first), then its incoming ones;
+//  - a copy keeps vacant slots and the reuse order.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnwick {
+
+using NodeIndex = std::uint32_t;
+using EdgeIndex = std::uint32_t;
+
+// The weight of a node: a terminal, a statement box, a decision diamond or a junction.
+struct GraphNodeType {
+  enum class Kind : std::uint8_t { Dummy, Begin, End, Node, Choice };
+  Kind kind;
+  std::string text;  // Node and Choice only; stored exactly, unescaped
+
+  static GraphNodeType dummy() { return {Kind::Dummy, {}}; }
+  static GraphNodeType begin() { return {Kind::Begin, {}}; }
+  static GraphNodeType end() { return {Kind::End, {}}; }
+  static GraphNodeType node(std::string text) { return {Kind::Node, std::move(text)}; }
+  static GraphNodeType choice(std::string text) { return {Kind::Choice, std::move(text)}; }
+  bool operator==(const GraphNodeType&) const = default;
+};
+
+// The weight of an edge: unconditional flow, or one exit of a decision.
+struct EdgeType {
+  enum class Kind : std::uint8_t { Branch, Normal };
+  Kind kind;
+  bool flag = false;  // Branch only: true when the condition holds
+
+  static EdgeType normal() { return {Kind::Normal, false}; }
+  static EdgeType branch(bool flag) { return {Kind::Branch, flag}; }
+  bool operator==(const EdgeType&) const = default;
+};
+
+// The debug names used by the graph dump: "Dummy", "Node(\"text\")", "Branch(true)", ...
+std::string debug_name(const GraphNodeType& node);
+std::string debug_name(const EdgeType& edge);
+
+struct GraphEdge {
+  NodeIndex source;
+  NodeIndex target;
+  EdgeType type;
+};
+
+class Graph {
+ public:
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+  // Adds a node and returns its index.
+  NodeIndex add_node(GraphNodeType weight);
+  // Adds an edge between two present nodes and returns its index.
+  EdgeIndex add_edge(NodeIndex source, NodeIndex target, EdgeType weight);
+  // Removes a present node with all its edges.
+  void remove_node(NodeIndex node);
+
+  // The node or edge in a slot, or null when the slot is vacant or out of range.
+  const GraphNodeType* node(NodeIndex index) const;
+  const GraphEdge* edge(EdgeIndex index) const;
+
+  // Slot counts, vacant slots included.
+  std::uint32_t node_slots() const { return static_cast<std::uint32_t>(nodes_.size()); }
+  std::uint32_t edge_slots() const { return static_cast<std::uint32_t>(edges_.size()); }
+  std::uint32_t node_count() const { return node_count_; }
+
+  bool has_incoming(NodeIndex node) const { return nodes_[node].first_in != kNone; }
+
+  // Visits the node's incoming edges, most recently added first: f(EdgeIndex, const GraphEdge&).
+  template <class F>
+  void for_each_incoming(NodeIndex node, F&& f) const {
+    for (EdgeIndex e = nodes_[node].first_in; e != kNone; e = edges_[e].next_in) f(e, edges_[e].edge);
+  }
+  // Visits the node's outgoing edges, most recently added first: f(EdgeIndex, const GraphEdge&).
+  template <class F>
+  void for_each_outgoing(NodeIndex node, F&& f) const {
+    for (EdgeIndex e = nodes_[node].first_out; e != kNone; e = edges_[e].next_out) f(e, edges_[e].edge);
+  }
+  // Visits the occupied node slots in ascending order: f(NodeIndex, const GraphNodeType&).
+  template <class F>
+  void for_each_node(F&& f) const {
+    for (NodeIndex i = 0; i < nodes_.size(); ++i)
+      if (nodes_[i].weight) f(i, *nodes_[i].weight);
+  }
+  // Visits the occupied edge slots in ascending order: f(EdgeIndex, const GraphEdge&).
+  template <class F>
+  void for_each_edge(F&& f) const {
+    for (EdgeIndex i = 0; i < edges_.size(); ++i)
+      if (edges_[i].occupied) f(i, edges_[i].edge);
+  }
+
+ private:
+  struct NodeSlot {
+    std::optional<GraphNodeType> weight;  // empty when vacant
+    EdgeIndex first_out = kNone;
+    EdgeIndex first_in = kNone;
+    NodeIndex next_free = kNone;
+  };
+  struct EdgeSlot {
+    GraphEdge edge;
+    bool occupied = false;
+    EdgeIndex next_out = kNone, prev_out = kNone;
+    EdgeIndex next_in = kNone, prev_in = kNone;
+    EdgeIndex next_free = kNone;
+  };
+
+  void remove_edge(EdgeIndex edge);
+
+  std::vector<NodeSlot> nodes_;
+  std::vector<EdgeSlot> edges_;
+  NodeIndex free_node_ = kNone;  // most recently vacated node slot
+  EdgeIndex free_edge_ = kNone;  // most recently vacated edge slot
+  std::uint32_t node_count_ = 0;
+};
+
+}  // namespace tarnwick
