@@ -1,0 +1,20 @@
+// The flow graph builder: statement tree in, cleaned-up flow graph out.
+#pragma once
+
+#include <expected>
+#include <string_view>
+
+#include "ast.h"
+#include "graph/graph.h"
+#include "tarnwick/conversion_error.h"
+
+namespace tarnwick {
+
+// Builds the flow graph of the function body `root` (Begin is node 0, End node 1) and cleans it
+// up. Takes the handle over and releases the tree before returning. `source` and `source_name`
+// serve only the diagnostics of UnexpectedBreak, UnexpectedContinue and UnexpectedDummyAstNode;
+// UnexpectedOutgoingEdge comes from the clean-up.
+std::expected<Graph, ConversionError> from_ast(AstRef root, std::string_view source,
+                                               std::string_view source_name);
+
+}  // namespace tarnwick
