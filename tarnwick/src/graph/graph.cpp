@@ -44,11 +44,15 @@ void Graph::remove_edge(EdgeIndex index) {
   EdgeSlot& slot = edges_[index];
   NodeSlot& source = nodes_[slot.edge.source];
   NodeSlot& target = nodes_[slot.edge.target];
-  if (slot.prev_out != kNone) edges_[slot.prev_out].next_out = slot.next_out;
-  else source.first_out = slot.next_out;
+  if (slot.prev_out != kNone)
+    edges_[slot.prev_out].next_out = slot.next_out;
+  else
+    source.first_out = slot.next_out;
   if (slot.next_out != kNone) edges_[slot.next_out].prev_out = slot.prev_out;
-  if (slot.prev_in != kNone) edges_[slot.prev_in].next_in = slot.next_in;
-  else target.first_in = slot.next_in;
+  if (slot.prev_in != kNone)
+    edges_[slot.prev_in].next_in = slot.next_in;
+  else
+    target.first_in = slot.next_in;
   if (slot.next_in != kNone) edges_[slot.next_in].prev_in = slot.prev_in;
   slot = EdgeSlot{};
   slot.next_free = free_edge_;

@@ -79,12 +79,14 @@ class Graph {
   // Visits the node's incoming edges, most recently added first: f(EdgeIndex, const GraphEdge&).
   template <class F>
   void for_each_incoming(NodeIndex node, F&& f) const {
-    for (EdgeIndex e = nodes_[node].first_in; e != kNone; e = edges_[e].next_in) f(e, edges_[e].edge);
+    for (EdgeIndex e = nodes_[node].first_in; e != kNone; e = edges_[e].next_in)
+      f(e, edges_[e].edge);
   }
   // Visits the node's outgoing edges, most recently added first: f(EdgeIndex, const GraphEdge&).
   template <class F>
   void for_each_outgoing(NodeIndex node, F&& f) const {
-    for (EdgeIndex e = nodes_[node].first_out; e != kNone; e = edges_[e].next_out) f(e, edges_[e].edge);
+    for (EdgeIndex e = nodes_[node].first_out; e != kNone; e = edges_[e].next_out)
+      f(e, edges_[e].edge);
   }
   // Visits the occupied node slots in ascending order: f(NodeIndex, const GraphNodeType&).
   template <class F>

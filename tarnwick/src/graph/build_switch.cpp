@@ -1,0 +1,66 @@
+#include <string>
+#include <vector>
+
+#include "graph/build_kinds.h"
+
+namespace tarnwick {
+
+namespace {
+constexpr const char* kDefault = "default";
+}  // namespace
+
+NodeIndex build_switch_chain(Graph& graph, const std::string& condition,
+                             std::span<const std::string* const> values, const LabelScope& scope,
+                             bool has_default, NodeIndex successor) {
+  NodeIndex otherwise = has_default ? scope.at(kDefault) : successor;
+  if (values.empty()) {
+    NodeIndex junction = graph.add_node(GraphNodeType::dummy());
+    graph.add_edge(junction, otherwise, EdgeType::normal());
+    return junction;
+  }
+  // A loop rather than recursion, so that any number of cases is safe: the comparisons and their
+  // true edges in case order, then the false edges from the last comparison back to the first.
+  std::vector<NodeIndex> comparisons;
+  comparisons.reserve(values.size());
+  for (const std::string* value : values) {
+    NodeIndex comparison = graph.add_node(GraphNodeType::choice(condition + " == " + *value));
+    graph.add_edge(comparison, scope.at(*value), EdgeType::branch(true));
+    comparisons.push_back(comparison);
+  }
+  graph.add_edge(comparisons.back(), otherwise, EdgeType::branch(false));
+  for (std::size_t i = comparisons.size() - 1; i-- > 0;) {
+    graph.add_edge(comparisons[i], comparisons[i + 1], EdgeType::branch(false));
+  }
+  return comparisons.front();
+}
+
+// The body is entered only through the case nodes, which its statements carry as labels; its
+// entry junction gets no edge and goes in the clean-up.
+std::expected<void, ConversionError> build_switch(const ast::Switch& choice, GraphContext& ctx) {
+  Graph& graph = ctx.graph;
+  LabelScope scope;
+  std::vector<const std::string*> values;
+  bool has_default = false;
+  for (const std::string& text : choice.cases) {
+    scope.insert_or_assign(text, graph.add_node(GraphNodeType::dummy()));  // a repeat wins
+    if (text == kDefault) {
+      has_default = true;
+    } else {
+      values.push_back(&text);
+    }
+  }
+  NodeIndex head =
+      build_switch_chain(graph, choice.condition, values, scope, has_default, ctx.local_sink);
+  graph.add_edge(ctx.local_source, head, EdgeType::normal());
+  NodeIndex entry = graph.add_node(GraphNodeType::dummy());
+  NodeIndex exit = graph.add_node(GraphNodeType::dummy());
+  ctx.label_scopes.push_back(std::move(scope));
+  graph.add_edge(exit, ctx.local_sink, EdgeType::normal());
+  if (auto built = build_body(*choice.body, entry, exit, ctx.continue_target, ctx); !built) {
+    return built;
+  }
+  ctx.label_scopes.pop_back();
+  return {};
+}
+
+}  // namespace tarnwick

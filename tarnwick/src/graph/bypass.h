@@ -1,0 +1,21 @@
+// The step of the clean-up that takes a junction or an empty box out of the flow.
+#pragma once
+
+#include <expected>
+
+#include "graph/graph.h"
+#include "tarnwick/conversion_error.h"
+
+namespace tarnwick {
+
+// True for the auxiliary junctions the builder adds.
+bool is_junction(const GraphNodeType& node);
+// True for a statement box without text (a for-loop's missing initializer or update).
+bool is_empty_box(const GraphNodeType& node);
+
+// Re-links every predecessor of `node` (incoming list order, edge kinds kept) to its single
+// successor, then removes `node`. Fails with UnexpectedOutgoingEdge, carrying a copy of the
+// unchanged graph, when `node` has no successor or more than one (parallel edges count).
+std::expected<void, ConversionError> bypass(Graph& graph, NodeIndex node);
+
+}  // namespace tarnwick

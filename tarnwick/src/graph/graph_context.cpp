@@ -1,0 +1,31 @@
+#include "graph/graph_context.h"
+
+namespace tarnwick {
+
+void GraphContext::restore(const Saved& saved) {
+  local_source = saved.local_source;
+  local_sink = saved.local_sink;
+  break_target = saved.break_target;
+  continue_target = saved.continue_target;
+}
+
+std::optional<NodeIndex> GraphContext::lookup_label(const std::string& label) const {
+  for (auto scope = label_scopes.rbegin(); scope != label_scopes.rend(); ++scope) {
+    if (auto found = scope->find(label); found != scope->end()) return found->second;
+  }
+  return std::nullopt;
+}
+
+std::expected<void, ConversionError> GraphContext::record_label(const std::string& label,
+                                                                NodeIndex node) {
+  if (label_scopes.empty()) return std::unexpected(ConversionError(error::NoLabelScope{}));
+  label_scopes.front().insert_or_assign(label, node);
+  return {};
+}
+
+DiagnosticSpan GraphContext::span_of(const AstNode& statement) {
+  const ByteRange& r = statement.range;
+  return {r.start, r.end >= r.start ? r.end - r.start : 0};
+}
+
+}  // namespace tarnwick
