@@ -1,0 +1,51 @@
+#include "parser/syntax_node.h"
+
+#include "parser/grammar.h"
+#include "parser/ts_handles.h"
+
+namespace tarnwick {
+namespace {
+
+TSFieldId field_id(std::string_view name) {
+  return ts_language_field_id_for_name(tree_sitter_cpp(), name.data(),
+                                       static_cast<std::uint32_t>(name.size()));
+}
+
+std::optional<TSNode> unless_null(TSNode node) {
+  if (ts_node_is_null(node)) return std::nullopt;
+  return node;
+}
+
+}  // namespace
+
+const Fields& fields() {
+  static const Fields ids{
+      .alternative = field_id("alternative"),
+      .body = field_id("body"),
+      .condition = field_id("condition"),
+      .consequence = field_id("consequence"),
+      .declarator = field_id("declarator"),
+      .initializer = field_id("initializer"),
+      .label = field_id("label"),
+      .update = field_id("update"),
+  };
+  return ids;
+}
+
+std::optional<TSNode> field_child(TSNode node, TSFieldId field) {
+  return unless_null(ts_node_child_by_field_id(node, field));
+}
+
+std::optional<TSNode> child_at(TSNode node, std::uint32_t index) {
+  return unless_null(ts_node_child(node, index));
+}
+
+std::optional<TSNode> last_child(TSNode node) {
+  Cursor cursor(node);
+  if (!cursor.first_child()) return std::nullopt;
+  while (cursor.next_sibling()) {
+  }
+  return cursor.node();
+}
+
+}  // namespace tarnwick

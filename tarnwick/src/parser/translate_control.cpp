@@ -1,0 +1,166 @@
+#include "parser/translate_control.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "parser/node_text.h"
+#include "parser/syntax_node.h"
+#include "parser/ts_handles.h"
+
+namespace tarnwick {
+namespace {
+
+// The text of `node`, or `absent` when there is no node.
+std::expected<std::string, ConversionError> text_or(std::optional<TSNode> node,
+                                                    std::string_view source,
+                                                    std::string_view absent) {
+  if (!node) return std::string(absent);
+  return node_text(*node, source);
+}
+
+// While and DoWhile take the same steps.
+template <class Loop>
+Translation translate_conditional_loop(TSNode node, std::string_view source) {
+  auto condition = field_child(node, fields().condition);
+  if (!condition) return child_not_found();
+  auto body = field_child(node, fields().body);
+  auto text = node_text(*condition, source);
+  if (!text) return std::unexpected(std::move(text.error()));
+  if (!body) return child_not_found();
+  auto translated = translate_statement(*body, source);
+  if (!translated) return translated;
+  return make_node(Loop{std::move(*text), std::move(*translated)}, range_of(node));
+}
+
+// What the case groups of one switch add up to.
+struct SwitchParts {
+  std::vector<AstRef> statements;
+  std::vector<std::string> pending;  // values of the groups not yet given a statement
+  std::vector<std::string> cases;
+};
+
+// Moves to the next sibling that is not a comment; false, with the cursor on the last sibling,
+// when there is none.
+bool next_non_comment(Cursor& cursor) {
+  while (cursor.next_sibling()) {
+    if (kind_of(cursor.node()) != "comment") return true;
+  }
+  return false;
+}
+
+// Moves from the item's first child past the label tokens and comments onto the group's first
+// statement; false when the group has none.
+bool goto_group_statements(Cursor& member) {
+  const std::string_view first = kind_of(member.node());
+  if (first == "case") {
+    member.next_sibling();  // onto the value
+    member.next_sibling();  // onto ":"
+  } else if (first == "default") {
+    member.next_sibling();
+  }
+  for (std::string_view kind = kind_of(member.node()); kind == "comment" || kind == ":";
+       kind = kind_of(member.node())) {
+    if (!member.next_sibling()) return false;
+  }
+  return true;
+}
+
+// Adds the case group under `group` to `parts`.
+std::expected<void, ConversionError> translate_case_group(const Cursor& group,
+                                                          std::string_view source,
+                                                          SwitchParts& parts) {
+  Cursor member = group.copy();
+  const TSNode item = group.node();
+  auto first = child_at(item, 0);
+  if (!first) return child_not_found();
+  auto value = kind_of(*first) == "case" ? child_at(item, 1) : first;
+  if (!value) return child_not_found();
+  auto value_text = node_text(*value, source);
+  if (!value_text) return std::unexpected(std::move(value_text.error()));
+  member.first_child();
+  const bool has_statements = goto_group_statements(member);
+  parts.pending.push_back(*value_text);
+  parts.cases.push_back(std::move(*value_text));
+  if (!has_statements) return {};
+  const std::size_t group_start = parts.statements.size();
+  do {
+    auto statement = translate_statement(member.node(), source);
+    if (!statement) return std::unexpected(std::move(statement.error()));
+    parts.statements.push_back(std::move(*statement));
+  } while (member.next_sibling());
+  replace_labels(*parts.statements[group_start], std::exchange(parts.pending, {}));
+  return {};
+}
+
+}  // namespace
+
+Translation translate_if(TSNode node, std::string_view source) {
+  auto condition = field_child(node, fields().condition);
+  if (!condition) return child_not_found();
+  auto consequence = field_child(node, fields().consequence);
+  auto alternative = field_child(node, fields().alternative);
+  auto text = node_text(*condition, source);
+  if (!text) return std::unexpected(std::move(text.error()));
+  if (!consequence) return child_not_found();
+  auto then_branch = translate_statement(*consequence, source);
+  if (!then_branch) return then_branch;
+  AstRef else_branch;
+  if (alternative) {
+    auto translated = translate_statement(*alternative, source);
+    if (!translated) return translated;
+    else_branch = std::move(*translated);
+  }
+  return make_node(ast::If{std::move(*text), std::move(*then_branch), std::move(else_branch)},
+                   range_of(node));
+}
+
+Translation translate_while(TSNode node, std::string_view source) {
+  return translate_conditional_loop<ast::While>(node, source);
+}
+
+Translation translate_do(TSNode node, std::string_view source) {
+  return translate_conditional_loop<ast::DoWhile>(node, source);
+}
+
+Translation translate_for(TSNode node, std::string_view source) {
+  auto initializer = text_or(field_child(node, fields().initializer), source, "");
+  if (!initializer) return std::unexpected(std::move(initializer.error()));
+  auto condition = text_or(field_child(node, fields().condition), source, "true");
+  if (!condition) return std::unexpected(std::move(condition.error()));
+  auto update = text_or(field_child(node, fields().update), source, "");
+  if (!update) return std::unexpected(std::move(update.error()));
+  // The grammar gives the body no field: it is the statement's last child.
+  auto last = last_child(node);
+  if (!last) return child_not_found();
+  auto body = translate_statement(*last, source);
+  if (!body) return body;
+  return make_node(ast::For{std::move(*initializer), std::move(*condition), std::move(*update),
+                            std::move(*body)},
+                   range_of(node));
+}
+
+Translation translate_switch(TSNode node, std::string_view source) {
+  auto condition = field_child(node, fields().condition);
+  if (!condition) return child_not_found();
+  auto body = field_child(node, fields().body);
+  if (!body) return child_not_found();
+  auto text = node_text(*condition, source);
+  if (!text) return std::unexpected(std::move(text.error()));
+  SwitchParts parts;
+  Cursor group(*body);
+  group.first_child();  // the "{" token
+  next_non_comment(group);
+  do {
+    if (auto added = translate_case_group(group, source, parts); !added) {
+      return std::unexpected(std::move(added.error()));
+    }
+  } while (next_non_comment(group) && kind_of(group.node()) == "case_statement");
+  // Values of trailing groups without statements stay only in `cases`.
+  AstRef statements = make_node(ast::Compound{std::move(parts.statements)}, range_of(node));
+  return make_node(ast::Switch{std::move(*text), std::move(parts.cases), std::move(statements)},
+                   range_of(node));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,95 @@
+#include "parser/translate_statement.h"
+
+#include <string>
+#include <vector>
+
+#include "deep_stack.h"
+#include "parser/node_text.h"
+#include "parser/syntax_node.h"
+#include "parser/translate_control.h"
+#include "parser/ts_handles.h"
+
+namespace tarnwick {
+namespace {
+
+// The innermost statement of a chain of labels, carrying all of them, outermost first.
+Translation translate_labeled(TSNode node, std::string_view source) {
+  std::vector<std::string> labels;
+  TSNode current = node;
+  do {
+    auto label = field_child(current, fields().label);
+    if (!label) return child_not_found();
+    auto text = node_text(*label, source);
+    if (!text) return std::unexpected(std::move(text.error()));
+    labels.push_back(std::move(*text));
+    auto inner = last_child(current);
+    if (!inner) return child_not_found();
+    current = *inner;
+  } while (kind_of(current) == "labeled_statement");
+  auto statement = translate_statement(current, source);
+  if (statement) replace_labels(**statement, std::move(labels));
+  return statement;
+}
+
+// A Compound of all the block's children, braces and comments included (they become Dummies).
+Translation translate_compound(TSNode node, std::string_view source) {
+  std::vector<AstRef> children;
+  Cursor cursor(node);
+  for (bool more = cursor.first_child(); more; more = cursor.next_sibling()) {
+    auto child = translate_statement(cursor.node(), source);
+    if (!child) return child;
+    children.push_back(std::move(*child));
+  }
+  return make_node(ast::Compound{std::move(children)}, range_of(node));
+}
+
+// A statement of kind Kind whose one text is that of `text_node`.
+template <class Kind>
+Translation translate_text(TSNode node, TSNode text_node, std::string_view source) {
+  auto text = node_text(text_node, source);
+  if (!text) return std::unexpected(std::move(text.error()));
+  return make_node(Kind{std::move(*text)}, range_of(node));
+}
+
+Translation translate_here(TSNode node, std::string_view source) {
+  const std::string_view kind = kind_of(node);
+  if (kind == "labeled_statement") return translate_labeled(node, source);
+  if (kind == "compound_statement") return translate_compound(node, source);
+  auto result = dispatch_statement(node, source);
+  if (!result && result.error().is<error::GarbageToken>()) {
+    return make_node(ast::Dummy{}, range_of(node));
+  }
+  return result;
+}
+
+}  // namespace
+
+Translation translate_statement(TSNode node, std::string_view source) {
+  // One call per nesting level of the source.
+  return with_stack_room([&] { return translate_here(node, source); });
+}
+
+Translation dispatch_statement(TSNode node, std::string_view source) {
+  const std::string_view kind = kind_of(node);
+  if (kind == "expression_statement" || kind == "declaration") {
+    return translate_text<ast::Simple>(node, node, source);
+  }
+  if (kind == "return_statement") return translate_text<ast::Return>(node, node, source);
+  if (kind == "break_statement") return make_node(ast::Break{"break"}, range_of(node));
+  if (kind == "continue_statement") return make_node(ast::Continue{"continue"}, range_of(node));
+  if (kind == "goto_statement") return translate_goto(node, source);
+  if (kind == "if_statement") return translate_if(node, source);
+  if (kind == "while_statement") return translate_while(node, source);
+  if (kind == "do_statement") return translate_do(node, source);
+  if (kind == "for_statement") return translate_for(node, source);
+  if (kind == "switch_statement") return translate_switch(node, source);
+  return std::unexpected(ConversionError(error::GarbageToken{std::string(kind)}));
+}
+
+Translation translate_goto(TSNode node, std::string_view source) {
+  auto label = field_child(node, fields().label);
+  if (!label) return child_not_found();
+  return translate_text<ast::Goto>(node, *label, source);
+}
+
+}  // namespace tarnwick

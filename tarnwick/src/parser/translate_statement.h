@@ -1,0 +1,28 @@
+// Translating syntax nodes in statement position into statement tree nodes.
+#pragma once
+
+#include <tree_sitter/api.h>
+
+#include <expected>
+#include <string_view>
+
+#include "ast.h"
+#include "tarnwick/conversion_error.h"
+
+namespace tarnwick {
+
+// A translated statement, or the first error met inside it.
+using Translation = std::expected<AstRef, ConversionError>;
+
+// Translates the statement `node` of `source` (the text it was parsed from): blocks and labeled
+// statements here, everything else through dispatch_statement, and a kind it does not translate
+// becomes a Dummy. Safe at any nesting depth. Fails with ChildNotFound or NodeTextNotUtf8.
+Translation translate_statement(TSNode node, std::string_view source);
+
+// Translates `node` by its kind; fails with GarbageToken for a kind it does not translate.
+Translation dispatch_statement(TSNode node, std::string_view source);
+
+// The Goto of a goto statement; ChildNotFound without a label, NodeTextNotUtf8.
+Translation translate_goto(TSNode node, std::string_view source);
+
+}  // namespace tarnwick
