@@ -1,0 +1,150 @@
+// Serves the built page from a local static server and opens it in Debian's Chromium, with a
+// stand-in for the desktop shell's page services.
+import { execFileSync } from 'node:child_process'
+import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs'
+import { readFile } from 'node:fs/promises'
+import { createServer } from 'node:http'
+import { tmpdir } from 'node:os'
+import path from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { chromium } from 'playwright-core'
+
+const pageRoot = fileURLToPath(new URL('..', import.meta.url))
+
+export const SAMPLE_PROGRAM =
+  '#include <iostream>\nusing namespace std;\nint main() {\n  int a, b;\n  cin >> a >> b;\n  cout << a + b << endl;\n}\n'
+
+// What the application answers for the sample program.
+export const SAMPLE_DOT = `digraph {
+D0 [shape=box, style=rounded, label="begin"];
+{rank = sink; D1 [shape=box, style=rounded, label="end"];}
+D4 [shape=box, label="int a, b;"];
+D6 [shape=box, label="cin >> a >> b;"];
+D8 [shape=box, label="cout << a + b << endl;"];
+D4 -> D6;
+D6 -> D8;
+D8 -> D1;
+D0 -> D4;
+}
+`
+
+const CONTENT_TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.ico': 'image/x-icon',
+  '.wasm': 'application/wasm',
+  '.map': 'application/json',
+}
+
+// The page build to test: the one CMake made, or a fresh one in a temporary folder.
+export function pageDist() {
+  if (process.env.TARNWICK_PAGE_DIST) return { dir: process.env.TARNWICK_PAGE_DIST, remove() {} }
+  const dir = mkdtempSync(path.join(tmpdir(), 'tarnwick-page-'))
+  execFileSync('npx', ['vite', 'build', '--outDir', dir, '--emptyOutDir', '--logLevel', 'warn'], {
+    cwd: pageRoot,
+    stdio: 'inherit',
+  })
+  return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) }
+}
+
+// Answers GET requests for the files of `dir` on a free loopback port.
+export async function serve(dir) {
+  const server = createServer(async (request, response) => {
+    const urlPath = new URL(request.url, 'http://localhost').pathname
+    const file = path.join(dir, path.normalize(urlPath === '/' ? '/index.html' : urlPath))
+    try {
+      const body = await readFile(file)
+      response.writeHead(200, { 'Content-Type': CONTENT_TYPES[path.extname(file)] ?? 'application/octet-stream' })
+      response.end(body)
+    } catch {
+      response.writeHead(404).end()
+    }
+  })
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve))
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) }
+}
+
+function chromiumOnPath() {
+  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium')
+    try {
+      accessSync(candidate, constants.X_OK)
+      return candidate
+    } catch {}
+  }
+  throw new Error('chromium not found on PATH')
+}
+
+// Runs in the page before its scripts: the shell's message handlers, recording every call.
+// invoke answers the sample's DOT for any text that holds "int main", fails with the text
+// after "FAIL:" when the code holds it, and otherwise fails as the application does.
+function installStandInShell({ sampleDot }) {
+  const log = { generated: [], dialogs: [], writes: [], savePath: '/tmp/flowchart.svg' }
+  window.standInShell = log
+  const handler = (answer) => ({ postMessage: async (message) => answer(message) })
+  window.webkit = {
+    messageHandlers: {
+      invoke: handler(async ({ cmd, args }) => {
+        if (cmd !== 'generate_graphviz') throw new Error(`command ${cmd} not found`)
+        log.generated.push({ code: args.code, at: performance.now() })
+        const failure = args.code.match(/FAIL:([\s\S]*)$/)
+        if (failure) throw new Error(failure[1])
+        if (!args.code.includes('int main')) throw new Error('target function not found')
+        return sampleDot
+      }),
+      saveDialog: handler(async (request) => {
+        log.dialogs.push(request)
+        return log.savePath
+      }),
+      writeTextFile: handler(async (request) => {
+        log.writes.push(request)
+        return null
+      }),
+    },
+  }
+}
+
+const CHROMIUM_FLAGS = [
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+]
+
+// Chromium on a fresh profile; open pages with openPage. Close with close().
+export async function launchBrowser() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'tarnwick-chromium-'))
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumOnPath(),
+    headless: true,
+    args: CHROMIUM_FLAGS,
+    viewport: { width: 800, height: 600 },
+  })
+  await context.addInitScript(installStandInShell, { sampleDot: SAMPLE_DOT })
+  return {
+    context,
+    async close() {
+      await context.close()
+      rmSync(profile, { recursive: true, force: true })
+    },
+  }
+}
+
+// A new 800 × 600 tab showing the page at `url`, with its console, uncaught errors and requests
+// for anything not served from `url` recorded.
+export async function openPage(browser, url) {
+  const page = await browser.context.newPage()
+  const consoleMessages = []
+  page.on('console', (message) => consoleMessages.push({ type: message.type(), text: message.text() }))
+  const pageErrors = []
+  page.on('pageerror', (error) => pageErrors.push(error))
+  const foreignRequests = []
+  page.on('request', (request) => {
+    if (!request.url().startsWith(url) && !request.url().startsWith('data:')) foreignRequests.push(request.url())
+  })
+  await page.goto(url)
+  return { page, consoleMessages, pageErrors, foreignRequests }
+}

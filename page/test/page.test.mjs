@@ -1,0 +1,217 @@
+// The built page in Debian's Chromium, with a stand-in shell answering the page's calls.
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve } from './page-harness.mjs'
+
+const DATA_URL_PREFIX = 'data:image/svg+xml;base64, '
+const GRIP =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAUAAAAeCAYAAADkftS9AAAAIklEQVQoU2M4c+bMfxAGAgYYmwGrIIiDjrELjpo5aiZeMwF+yNnOs5KSvgAAAABJRU5ErkJggg=='
+
+let dist
+let server
+let browser
+let tab
+let page
+
+beforeAll(async () => {
+  dist = pageDist()
+  server = await serve(dist.dir)
+  browser = await launchBrowser()
+})
+afterAll(async () => {
+  await browser?.close()
+  await server?.close()
+  dist?.remove()
+})
+beforeEach(async () => {
+  tab = await openPage(browser, server.url)
+  page = tab.page
+  await page.waitForSelector('#img')
+})
+afterEach(async () => {
+  expect(tab.pageErrors).toEqual([])
+  expect(tab.foreignRequests).toEqual([])
+  await page.close()
+})
+
+const rect = (selector) =>
+  page.evaluate((s) => document.querySelector(s).getBoundingClientRect().toJSON(), selector)
+const shell = () => page.evaluate(() => window.standInShell)
+// The SVG text behind the shown image.
+async function shownSvg() {
+  const src = await page.getAttribute('#img', 'src')
+  expect(src.startsWith(DATA_URL_PREFIX)).toBe(true)
+  return Buffer.from(src.slice(DATA_URL_PREFIX.length), 'base64').toString('utf8')
+}
+// Replaces the editor's text the way a paste over a full selection does.
+const replaceText = (text) =>
+  page.evaluate((t) => document.querySelector('.CodeMirror').CodeMirror.setValue(t), text)
+async function dragGutterTo(x) {
+  const gutter = await rect('.gutter')
+  await page.mouse.move(gutter.x + gutter.width / 2, gutter.y + 100)
+  await page.mouse.down()
+  await page.mouse.move(x, gutter.y + 100, { steps: 5 })
+  await page.mouse.up()
+}
+
+describe('the page at start', () => {
+  it('shows the sample and its flowchart, laid out by the real Graphviz module', async () => {
+    expect(await page.title()).toBe('tarnwick-gui')
+    const lineNumbers = await page.locator('.CodeMirror-linenumber').allTextContents()
+    expect(lineNumbers.filter((n) => n !== '').slice(-8)).toEqual(['1', '2', '3', '4', '5', '6', '7', '8'])
+    expect(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())).toBe(SAMPLE_PROGRAM)
+
+    const texts = [...(await shownSvg()).matchAll(/<text[^>]*>([^<]*)<\/text>/g)].map(([, t]) =>
+      t.replaceAll('&lt;', '<').replaceAll('&gt;', '>').replaceAll('&amp;', '&'),
+    )
+    expect(texts).toEqual(expect.arrayContaining(['begin', 'end', 'int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']))
+    expect(await page.$eval('#img', (img) => img.complete && img.naturalWidth > 0)).toBe(true)
+
+    // The initial fill is not an edit: only the start-up regeneration reached the shell.
+    await page.waitForTimeout(700)
+    expect((await shell()).generated.map((call) => call.code)).toEqual([SAMPLE_PROGRAM])
+  })
+
+  it('configures the editor without fold gutter or active-line highlight, in its own font', async () => {
+    expect(await page.locator('.CodeMirror-foldgutter, .CodeMirror-activeline').count()).toBe(0)
+    const style = await page.$eval('#split-0', (pane) => {
+      const editor = getComputedStyle(pane.querySelector('.CodeMirror'))
+      const box = getComputedStyle(pane)
+      return {
+        classes: pane.className,
+        fontFamily: editor.fontFamily,
+        fontSize: editor.fontSize,
+        border: box.border,
+        radius: box.borderRadius,
+        mode: pane.querySelector('.CodeMirror').CodeMirror.getOption('mode'),
+      }
+    })
+    expect(style).toEqual({
+      classes: 'codemirror-container bordered width-auto editor',
+      fontFamily: '"Fira Code", "JetBrains Mono", Consolas, monospace',
+      fontSize: '14px',
+      border: '1px solid rgb(221, 221, 221)',
+      radius: '4px',
+      mode: 'text/x-c++src',
+    })
+  })
+})
+
+describe('the split layout', () => {
+  it('puts the panes at half the width each around a 10-pixel gutter', async () => {
+    const [left, gutter, right, split] = await Promise.all(['#split-0', '.gutter', '#split-1', '.split'].map(rect))
+    const gutterStyle = await page.$eval('.gutter', (g) => ({
+      classes: g.className,
+      width: g.style.width,
+      image: getComputedStyle(g).backgroundImage,
+      cursor: getComputedStyle(g).cursor,
+      between: g.previousElementSibling.id === 'split-0' && g.nextElementSibling.id === 'split-1',
+    }))
+    expect(gutterStyle).toEqual({
+      classes: 'gutter gutter-horizontal',
+      width: '10px',
+      image: `url("${GRIP}")`,
+      cursor: 'col-resize',
+      between: true,
+    })
+    expect(await page.$$eval('#split-0, #split-1', (panes) => panes.map((p) => p.style.width))).toEqual([
+      'calc(50% - 5px)',
+      'calc(50% - 5px)',
+    ])
+    expect([left.width, gutter.width, right.width]).toEqual([(split.width - 10) / 2, 10, (split.width - 10) / 2])
+    expect([gutter.left, right.left]).toEqual([left.right, gutter.right])
+  })
+
+  it.each([
+    ['the far left', 0, 100],
+    ['just within the snap distance', 8 + 5 + 100 + 30, 100],
+    ['just past the snap distance', 8 + 5 + 100 + 32, 132],
+  ])('leaves the editor its width after a drag to %s', async (_, x, width) => {
+    const split = await rect('.split')
+    await dragGutterTo(x)
+    expect((await rect('#split-0')).width).toBe(width)
+    expect((await rect('#split-1')).width).toBe(split.width - 10 - width)
+  })
+
+  it('keeps the proportion when the window is resized', async () => {
+    await dragGutterTo(8 + 5 + 200)
+    const before = (await rect('#split-0')).width / (await rect('.split')).width
+    await page.setViewportSize({ width: 1200, height: 600 })
+    const after = (await rect('#split-0')).width / (await rect('.split')).width
+    expect(after).toBeCloseTo(before, 2)
+  })
+})
+
+describe('the editor', () => {
+  it('indents the line after "int main() {" by 2 spaces and regenerates', async () => {
+    await page.evaluate(() => {
+      const editor = document.querySelector('.CodeMirror').CodeMirror
+      editor.focus()
+      editor.setCursor({ line: 2, ch: 'int main() {'.length })
+    })
+    await page.keyboard.press('Enter')
+    const lines = await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue().split('\n'))
+    expect(lines.slice(2, 5)).toEqual(['int main() {', '  ', '  int a, b;'])
+    await page.waitForFunction(() => window.standInShell.generated.length === 2)
+    expect((await shell()).generated[1].code).toBe(lines.join('\n'))
+  })
+
+  it('keeps its height at the window height minus 24 pixels', async () => {
+    for (const height of [600, 400, 700]) {
+      await page.setViewportSize({ width: 800, height })
+      await page.waitForFunction((h) => document.querySelector('.CodeMirror').offsetHeight === h - 24, height)
+      expect(await page.$eval('#split-0', (pane) => pane.style.height)).toBe(`${height - 24}px`)
+    }
+  })
+
+  it('reports a pasted text once, as a whole, and regenerates at once and 500 ms later', async () => {
+    const text = `int main() {\n${'  x++;\n'.repeat(2000)}}\n`
+    await replaceText(text)
+    await page.waitForTimeout(1200)
+    const calls = (await shell()).generated.slice(1)
+    expect(calls.map((call) => call.code)).toEqual([text, text])
+    expect(calls[1].at - calls[0].at).toBeGreaterThanOrEqual(490)
+  })
+})
+
+describe('the flowchart pane', () => {
+  it('shows an error message with markup as plain text, and the picture after the next success', async () => {
+    const message = '<b id="bold">not bold</b><img src="x" onerror="window.injected = true"> &amp;'
+    await replaceText(`FAIL:${message}`)
+    await page.waitForSelector('#img', { state: 'detached' })
+    expect(await page.locator('.container > div').textContent()).toBe(message)
+    expect(await page.locator('#bold, .container img').count()).toBe(0)
+    expect(await page.evaluate(() => window.injected)).toBeUndefined()
+
+    await replaceText(SAMPLE_PROGRAM)
+    await page.waitForSelector('#img')
+    expect(await page.locator('.container > div').count()).toBe(0)
+  })
+
+  it('shows "target function not found" for an empty editor', async () => {
+    await replaceText('')
+    await page.waitForSelector('#img', { state: 'detached' })
+    expect(await page.locator('.container > div').textContent()).toBe('target function not found')
+    expect((await shell()).generated.at(-1).code).toBe('')
+  })
+
+  it('keeps the Save button 16 pixels from the bottom right corner', async () => {
+    const corner = async () => {
+      const button = await rect('.float-btn')
+      const view = await page.evaluate(() => [document.documentElement.clientWidth, window.innerHeight])
+      return [view[0] - button.right, view[1] - button.bottom, button.width, button.height]
+    }
+    expect(await page.locator('.float-btn').textContent()).toBe(' Save ')
+    expect(await corner()).toEqual([16, 16, 56, 56])
+    await dragGutterTo(300)
+    await page.setViewportSize({ width: 1000, height: 450 })
+    expect(await corner()).toEqual([16, 16, 56, 56])
+  })
+
+  it('saves the SVG of the shown picture to the chosen file', async () => {
+    await page.click('.float-btn')
+    await page.waitForFunction(() => window.standInShell.writes.length === 1)
+    const { dialogs, writes } = await shell()
+    expect(dialogs).toEqual([{ title: 'Save your SVG file', filters: [{ name: 'SVG Files', extensions: ['svg'] }] }])
+    expect(writes).toEqual([{ path: '/tmp/flowchart.svg', contents: await shownSvg() }])
+  })
+})
