@@ -1,0 +1,82 @@
+#include "ast.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarnwick {
+namespace {
+
+AstRef simple(std::string text) {
+  return make_node(ast::Simple{std::move(text)}, {});
+}
+
+TEST(Ast, MakeNodeKeepsKindAndRangeWithoutLabels) {
+  AstRef node = make_node(ast::Return{"return 1;"}, {4, 13});
+  ASSERT_TRUE(std::holds_alternative<ast::Return>(node->kind));
+  EXPECT_EQ(std::get<ast::Return>(node->kind).text, "return 1;");
+  EXPECT_EQ(node->range, (ByteRange{4, 13}));
+  EXPECT_FALSE(node->labels);
+}
+
+TEST(Ast, ReplaceLabelsReplacesTheWholeList) {
+  AstRef node = simple("x++;");
+  replace_labels(*node, {"again", "retry"});
+  replace_labels(*node, {"1"});
+  EXPECT_EQ(node->labels, (std::vector<std::string>{"1"}));
+}
+
+TEST(Ast, FilterChildrenKeepsTheOrderOfThoseKept) {
+  ast::Compound block{{simple("a;"), make_node(ast::Dummy{}, {}), simple("b;"),
+                       make_node(ast::Dummy{}, {}), simple("c;")}};
+  filter_children(block,
+                  [](const AstNode& n) { return !std::holds_alternative<ast::Dummy>(n.kind); });
+  std::vector<std::string> texts;
+  for (const AstRef& child : block.children)
+    texts.push_back(std::get<ast::Simple>(child->kind).text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"a;", "b;", "c;"}));
+}
+
+// Links `child` under `parent` as the only child, through the link each kind has.
+void link(AstNode& parent, AstRef child) {
+  std::visit(
+      [&](auto& k) {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, ast::Compound>) {
+          k.children.push_back(std::move(child));
+        } else if constexpr (std::is_same_v<K, ast::If>) {
+          k.consequence = std::move(child);
+        } else if constexpr (requires { k.body; }) {
+          k.body = std::move(child);
+        }
+      },
+      parent.kind);
+}
+
+TEST(Ast, DroppingTheRootOfAnyDepthReleasesEverything) {
+  constexpr int kDepth = 1'000'000;
+  AstRef root = make_node(ast::Compound{}, {});
+  AstRef shared_leaf = simple("kept;");
+  AstNode* innermost = root.get();
+  for (int i = 0; i < kDepth; ++i) {
+    AstKind kinds[] = {ast::Compound{},
+                       ast::If{"(a)", nullptr, simple("b;")},
+                       ast::While{"(w)", nullptr},
+                       ast::DoWhile{"(d)", nullptr},
+                       ast::For{"", "true", "", nullptr},
+                       ast::Switch{"(s)", {}, nullptr}};
+    AstRef next = make_node(std::move(kinds[i % 6]), {});
+    AstNode* next_raw = next.get();
+    link(*innermost, std::move(next));
+    innermost = next_raw;
+  }
+  link(*innermost, shared_leaf);
+  root.reset();
+  // A node with another handle outlives the tree, whole.
+  EXPECT_EQ(shared_leaf.use_count(), 1);
+  EXPECT_EQ(std::get<ast::Simple>(shared_leaf->kind).text, "kept;");
+}
+
+}  // namespace
+}  // namespace tarnwick
