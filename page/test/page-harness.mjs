@@ -133,18 +133,20 @@ export async function launchBrowser() {
   }
 }
 
-// A new 800 × 600 tab showing the page at `url`, with its console, uncaught errors and requests
-// for anything not served from `url` recorded.
+// A new 800 × 600 tab showing the page at `url`, with its console, uncaught errors, the paths it
+// requested from `url` and the addresses of anything else it requested recorded.
 export async function openPage(browser, url) {
   const page = await browser.context.newPage()
   const consoleMessages = []
   page.on('console', (message) => consoleMessages.push({ type: message.type(), text: message.text() }))
   const pageErrors = []
   page.on('pageerror', (error) => pageErrors.push(error))
+  const requests = []
   const foreignRequests = []
   page.on('request', (request) => {
-    if (!request.url().startsWith(url) && !request.url().startsWith('data:')) foreignRequests.push(request.url())
+    if (request.url().startsWith(url)) requests.push(new URL(request.url()).pathname)
+    else if (!request.url().startsWith('data:')) foreignRequests.push(request.url())
   })
   await page.goto(url)
-  return { page, consoleMessages, pageErrors, foreignRequests }
+  return { page, consoleMessages, pageErrors, requests, foreignRequests }
 }

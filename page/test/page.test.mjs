@@ -187,6 +187,18 @@ describe('the flowchart pane', () => {
     expect(await page.locator('.container > div').count()).toBe(0)
   })
 
+  it('loads the Graphviz module once for all its renderings', async () => {
+    for (const text of ['FAIL:one', SAMPLE_PROGRAM, 'FAIL:two', SAMPLE_PROGRAM]) {
+      await replaceText(text)
+      await page.waitForSelector('#img', { state: text.startsWith('FAIL') ? 'detached' : 'attached' })
+    }
+    const renderings = tab.consoleMessages.filter((m) => m.text.includes("'graphviz' will be replaced"))
+    expect(renderings.length).toBeGreaterThanOrEqual(5)
+    expect(tab.requests.filter((p) => p === '/graphvizlib.wasm')).toHaveLength(1)
+    expect(tab.requests.slice(0, 4)).toEqual(['/', expect.stringMatching(/^\/js\/chunk-vendors\.[0-9a-f]{8}\.js$/),
+      expect.stringMatching(/^\/js\/app\.[0-9a-f]{8}\.js$/), expect.stringMatching(/^\/css\/app\.[0-9a-f]{8}\.css$/)])
+  })
+
   it('shows "target function not found" for an empty editor', async () => {
     await replaceText('')
     await page.waitForSelector('#img', { state: 'detached' })
