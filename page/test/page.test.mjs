@@ -206,6 +206,20 @@ describe('the flowchart pane', () => {
     expect((await shell()).generated.at(-1).code).toBe('')
   })
 
+  it('fits the picture into 90 % of the window height, keeping its proportions', async () => {
+    const style = await page.evaluate(() => {
+      const container = document.querySelector('.container')
+      const img = document.querySelector('#img')
+      return {
+        containerHeight: container.getBoundingClientRect().height / window.innerHeight,
+        justify: getComputedStyle(container).justifyContent,
+        imgHeight: img.getBoundingClientRect().height === container.getBoundingClientRect().height,
+        fit: getComputedStyle(img).objectFit,
+      }
+    })
+    expect(style).toEqual({ containerHeight: 0.9, justify: 'center', imgHeight: true, fit: 'scale-down' })
+  })
+
   it('keeps the Save button 16 pixels from the bottom right corner', async () => {
     const corner = async () => {
       const button = await rect('.float-btn')
