@@ -155,6 +155,16 @@ describe('the editor', () => {
     expect((await shell()).generated[1].code).toBe(lines.join('\n'))
   })
 
+  it('reports nothing for an edit that leaves the text as it was', async () => {
+    await page.evaluate(() => {
+      const editor = document.querySelector('.CodeMirror').CodeMirror
+      editor.replaceRange('i', { line: 2, ch: 0 }, { line: 2, ch: 1 })
+      editor.setValue(editor.getValue())
+    })
+    await page.waitForTimeout(700)
+    expect((await shell()).generated).toHaveLength(1)
+  })
+
   it('keeps its height at the window height minus 24 pixels', async () => {
     for (const height of [600, 400, 700]) {
       await page.setViewportSize({ width: 800, height })
