@@ -1,0 +1,20 @@
+// tarnwick-gui: a code editor beside the live flowchart of its function `main`.
+#include <cstdlib>
+#include <iostream>
+#include <utility>
+
+#include "command_handler.h"
+#include "shell/shell.h"
+#include "startup_context.h"
+
+int main() {
+  // The program reads no arguments, configuration files or saved state: all is fixed here.
+  tarnwick::shell::Builder builder;
+  builder.command_handler(tarnwick::app::handle_command);
+  const tarnwick::shell::Context context = tarnwick::app::startup_context();
+  if (auto ran = std::move(builder).run(context); !ran) {
+    std::cerr << "error while running tarnwick application: " << ran.error() << "\n";
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}

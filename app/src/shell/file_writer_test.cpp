@@ -1,0 +1,133 @@
+#include "file_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "atomic_write.h"
+
+namespace tarnwick::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+class FileWriterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "file_writer_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(std::string_view name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+  FileWriter writer_;
+};
+
+TEST_F(FileWriterTest, RefusesEveryPathButTheOneJustChosen) {
+  const std::string chosen = path("chosen.svg"), other = path("other.svg");
+  EXPECT_FALSE(writer_.write(chosen, "<svg/>")) << "nothing chosen yet";
+  writer_.allow(chosen);
+  auto refused = writer_.write(other, "<svg/>");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "refused to write " + other +
+                                 ": only the file just chosen in the save dialog may be written");
+  EXPECT_FALSE(writer_.write(chosen + "/", "<svg/>")) << "paths are compared exactly";
+  EXPECT_TRUE(names_in(dir_).empty());
+
+  EXPECT_TRUE(writer_.write(chosen, "<svg/>"));
+  EXPECT_FALSE(writer_.write(chosen, "<svg>again</svg>")) << "one choice allows one write";
+  EXPECT_EQ(read(chosen), "<svg/>");
+
+  writer_.allow(chosen);
+  writer_.allow(std::nullopt);  // the user cancelled the next dialog
+  EXPECT_FALSE(writer_.write(chosen, "<svg>again</svg>"));
+  EXPECT_EQ(read(chosen), "<svg/>");
+}
+
+TEST_F(FileWriterTest, ReplacesTheWholeFileAndKeepsItsPermissions) {
+  const std::string target = path("chart.svg");
+  put(target, std::string(10000, 'x'));
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  writer_.allow(target);
+  const std::string svg = "<svg><text>печать 打印</text></svg>\n";
+  ASSERT_TRUE(writer_.write(target, svg));
+  EXPECT_EQ(read(target), svg);
+  EXPECT_EQ(fs::status(target).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(names_in(dir_), std::set<std::string>{"chart.svg"}) << "no temporary file is left";
+}
+
+TEST_F(FileWriterTest, CreatesANewFile) {
+  const std::string target = path("new.svg");
+  writer_.allow(target);
+  ASSERT_TRUE(writer_.write(target, ""));
+  EXPECT_TRUE(fs::is_regular_file(target));
+  EXPECT_EQ(fs::file_size(target), 0u);
+}
+
+// Each failure leaves the folder exactly as it was.
+TEST_F(FileWriterTest, FailedWriteLeavesTheOldFileWhole) {
+  const std::string old_file = path("chart.svg");
+  put(old_file, "<svg>old</svg>");
+  const std::string folder = path("folder.svg");
+  fs::create_directory(folder);
+  put(fs::path(folder) / "inside", "kept");
+  const auto before = names_in(dir_);
+
+  // The target is a folder: the rename fails after the temporary file was written.
+  auto into_folder = write_file_atomically(folder, "<svg>new</svg>");
+  ASSERT_FALSE(into_folder);
+  EXPECT_TRUE(into_folder.error().starts_with("cannot write " + folder + ": replacing: "))
+      << into_folder.error();
+  EXPECT_EQ(read(fs::path(folder) / "inside"), "kept");
+
+  // The file grows past the size limit of the process, as on a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto too_big = write_file_atomically(old_file, std::string(100000, 'n'));
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  std::signal(SIGXFSZ, SIG_DFL);
+  ASSERT_FALSE(too_big);
+  EXPECT_EQ(too_big.error(), "cannot write " + old_file + ": writing: File too large");
+  EXPECT_EQ(read(old_file), "<svg>old</svg>");
+
+  // The folder does not exist.
+  auto nowhere = write_file_atomically(path("missing/chart.svg"), "<svg/>");
+  ASSERT_FALSE(nowhere);
+  EXPECT_EQ(nowhere.error(), "cannot write " + path("missing/chart.svg") +
+                                 ": creating a temporary file: No such file or directory");
+
+  EXPECT_EQ(names_in(dir_), before);
+}
+
+}  // namespace
+}  // namespace tarnwick::shell

@@ -1,0 +1,147 @@
+#include "page_services.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "js_value.h"
+
+namespace tarnwick::shell::webkitgtk {
+namespace {
+
+PageServices* from(gpointer self) { return static_cast<PageServices*>(self); }
+
+JSCContext* context_of(JSCValue* message) { return jsc_value_get_context(message); }
+
+GObjectPtr<JSCValue> element(JSCValue* array, guint index) {
+  return GObjectPtr<JSCValue>(jsc_value_object_get_property_at_index(array, index));
+}
+
+guint length_of(JSCValue* value) {
+  if (!jsc_value_is_array(value)) return 0;
+  GObjectPtr<JSCValue> length(jsc_value_object_get_property(value, "length"));
+  return static_cast<guint>(jsc_value_to_int32(length.get()));
+}
+
+// The dialog's file-type filters from the page's [{name, extensions: [...]}, ...].
+void add_filters(GtkFileChooser* chooser, JSCValue* message) {
+  GObjectPtr<JSCValue> filters(jsc_value_object_get_property(message, "filters"));
+  for (guint i = 0; i < length_of(filters.get()); ++i) {
+    auto filter_value = element(filters.get(), i);
+    auto name = string_member(filter_value.get(), "name");
+    if (!name) continue;
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, name->c_str());
+    GObjectPtr<JSCValue> extensions(jsc_value_object_get_property(filter_value.get(), "extensions"));
+    for (guint j = 0; j < length_of(extensions.get()); ++j) {
+      auto extension = element(extensions.get(), j);
+      if (!jsc_value_is_string(extension.get())) continue;
+      g_autofree char* text = jsc_value_to_string(extension.get());
+      gtk_file_filter_add_pattern(filter, (std::string("*.") + text).c_str());
+    }
+    gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+  }
+}
+
+}  // namespace
+
+PageServices::PageServices(WebKitUserContentManager* manager, CommandHandler handler,
+                           GtkWindow* parent)
+    : manager_(GObjectPtr<WebKitUserContentManager>(
+          WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)))),
+      handler_(std::move(handler)),
+      parent_(parent) {
+  const std::pair<const char*, GCallback> services[] = {
+      {"invoke", G_CALLBACK(on_invoke)},
+      {"saveDialog", G_CALLBACK(on_save_dialog)},
+      {"writeTextFile", G_CALLBACK(on_write_text_file)},
+  };
+  for (const auto& [name, callback] : services) {
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, name, nullptr);
+    const std::string signal = std::string("script-message-with-reply-received::") + name;
+    g_signal_connect(manager, signal.c_str(), callback, this);
+  }
+}
+
+PageServices::~PageServices() {
+  g_signal_handlers_disconnect_by_data(manager_.get(), this);
+  if (pending_) g_signal_handlers_disconnect_by_data(pending_->dialog.get(), this);
+}
+
+gboolean PageServices::on_invoke(WebKitUserContentManager*, JSCValue* message,
+                                 WebKitScriptMessageReply* reply, gpointer self) {
+  auto command = string_member(message, "cmd");
+  if (!command) {
+    reply_error(reply, "invoke needs a string `cmd`");
+    return TRUE;
+  }
+  auto answer = from(self)->handler_(*command, json_member(message, "args"));
+  if (answer)
+    reply_string(reply, context_of(message), *answer);
+  else
+    reply_error(reply, answer.error());
+  return TRUE;
+}
+
+gboolean PageServices::on_save_dialog(WebKitUserContentManager*, JSCValue* message,
+                                      WebKitScriptMessageReply* reply, gpointer self) {
+  PageServices& services = *from(self);
+  if (services.pending_) {
+    reply_error(reply, "a save dialog is already open");
+    return TRUE;
+  }
+  const std::string title = string_member(message, "title").value_or("Save");
+  GObjectPtr<GtkFileChooserNative> dialog(gtk_file_chooser_native_new(
+      title.c_str(), services.parent_, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel"));
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  add_filters(chooser, message);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog.get()), TRUE);
+  g_signal_connect(dialog.get(), "response", G_CALLBACK(on_dialog_response), self);
+  GtkNativeDialog* shown = GTK_NATIVE_DIALOG(dialog.get());
+  services.pending_ = PendingDialog{
+      std::move(dialog), ReplyPtr(webkit_script_message_reply_ref(reply)),
+      GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context_of(message))))};
+  gtk_native_dialog_show(shown);
+  return TRUE;
+}
+
+void PageServices::on_dialog_response(GtkNativeDialog* dialog, gint response, gpointer self) {
+  PageServices& services = *from(self);
+  PendingDialog pending = std::move(*services.pending_);
+  services.pending_.reset();
+  g_signal_handlers_disconnect_by_data(dialog, self);
+  std::optional<std::string> path;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    g_autofree char* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+    if (chosen) path = chosen;
+  }
+  // The page holds paths as text; a name that is not UTF-8 could not be given back exactly.
+  if (path && !g_utf8_validate(path->data(), static_cast<gssize>(path->size()), nullptr)) {
+    services.writer_.allow(std::nullopt);
+    return reply_error(pending.reply.get(), "the chosen file name is not UTF-8");
+  }
+  services.writer_.allow(path);
+  if (path)
+    reply_string(pending.reply.get(), pending.context.get(), *path);
+  else
+    reply_null(pending.reply.get(), pending.context.get());
+}
+
+gboolean PageServices::on_write_text_file(WebKitUserContentManager*, JSCValue* message,
+                                          WebKitScriptMessageReply* reply, gpointer self) {
+  auto path = string_member(message, "path");
+  auto contents = string_member(message, "contents");
+  if (!path || !contents) {
+    reply_error(reply, "writeTextFile needs a string `path` and a string `contents`");
+    return TRUE;
+  }
+  auto written = from(self)->writer_.write(*path, *contents);
+  if (written)
+    reply_null(reply, context_of(message));
+  else
+    reply_error(reply, written.error());
+  return TRUE;
+}
+
+}  // namespace tarnwick::shell::webkitgtk

@@ -1,0 +1,151 @@
+// The GTK 3 / WebKitGTK backend of the shell: Builder::run.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "asset_scheme.h"
+#include "gobject_ptr.h"
+#include "page_guard.h"
+#include "page_services.h"
+#include "shell/shell.h"
+
+namespace tarnwick::shell {
+namespace {
+
+using webkitgtk::GObjectPtr;
+
+std::string no_display() {
+  const char* display = g_getenv("DISPLAY");
+  return display && *display ? std::string("cannot open display ") + display
+                             : "cannot open a display: DISPLAY is not set";
+}
+
+GObjectPtr<GdkPixbuf> pixbuf_of(const Icon& icon) {
+  if (icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) return nullptr;
+  return GObjectPtr<GdkPixbuf>(gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE,
+                                                        8, icon.width, icon.height, icon.width * 4,
+                                                        nullptr, nullptr));
+}
+
+// The top-level window. Closing it ends the run; a window still open when the run ends for
+// another reason is destroyed with everything in it.
+class Window {
+ public:
+  explicit Window(GtkWidget* widget) : widget_(widget) {
+    g_signal_connect(widget, "destroy", G_CALLBACK(on_destroy), this);
+  }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window() {
+    if (!widget_) return;
+    g_signal_handlers_disconnect_by_data(widget_, this);
+    gtk_widget_destroy(widget_);
+  }
+  GtkWidget* widget() const { return widget_; }
+
+ private:
+  static void on_destroy(GtkWidget*, gpointer self) {
+    static_cast<Window*>(self)->widget_ = nullptr;
+    gtk_main_quit();
+  }
+  GtkWidget* widget_;
+};
+
+GtkWidget* new_window(const WindowSettings& settings, const Icon& icon) {
+  GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(widget);
+  gtk_widget_set_name(widget, settings.label.c_str());
+  gtk_window_set_role(window, settings.label.c_str());
+  gtk_window_set_title(window, settings.title.c_str());
+  gtk_window_set_default_size(window, static_cast<int>(std::lround(settings.width)),
+                              static_cast<int>(std::lround(settings.height)));
+  gtk_window_set_resizable(window, settings.resizable);
+  gtk_window_set_decorated(window, settings.decorated);
+  gtk_window_set_keep_above(window, settings.always_on_top);
+  gtk_window_set_skip_taskbar_hint(window, settings.skip_taskbar);
+  gtk_window_set_focus_on_map(window, settings.focused);
+  gtk_window_set_accept_focus(window, TRUE);
+  if (settings.transparent)
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)))
+      gtk_widget_set_visual(widget, rgba);
+  if (settings.maximized) gtk_window_maximize(window);
+  if (settings.fullscreen) gtk_window_fullscreen(window);
+  if (auto pixbuf = pixbuf_of(icon)) {
+    gtk_window_set_default_icon(pixbuf.get());
+    gtk_window_set_icon(window, pixbuf.get());
+  }
+  return widget;
+}
+
+// Test builds let a WebDriver session drive the web view; the installed program never does.
+#ifdef TARNWICK_SHELL_AUTOMATION
+constexpr gboolean kAutomation = TRUE;
+#else
+constexpr gboolean kAutomation = FALSE;
+#endif
+
+GtkWidget* new_web_view(WebKitWebContext* context, WebKitUserContentManager* manager) {
+  return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                 "user-content-manager", manager, "is-controlled-by-automation",
+                                 kAutomation, nullptr));
+}
+
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                               gpointer failure) {
+  *static_cast<std::optional<std::string>*>(failure) =
+      reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+          ? "the web view's process ran out of memory"
+          : "the web view's process ended unexpectedly";
+  gtk_main_quit();
+}
+
+// A WebDriver session drives the one web view.
+WebKitWebView* automation_view(WebKitAutomationSession*, gpointer view) {
+  return WEBKIT_WEB_VIEW(view);
+}
+
+void allow_automation(WebKitWebContext* context, WebKitWebView* view) {
+  webkit_web_context_set_automation_allowed(context, TRUE);
+  struct Started {
+    static void on(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
+      g_signal_connect(session, "create-web-view", G_CALLBACK(automation_view), view);
+    }
+  };
+  g_signal_connect(context, "automation-started", G_CALLBACK(Started::on), view);
+}
+
+}  // namespace
+
+std::expected<void, std::string> Builder::run(const Context& context) && {
+  g_set_prgname(context.identity.name.c_str());
+  g_set_application_name(context.identity.name.c_str());
+  if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(no_display());
+
+  std::optional<std::string> failure;
+  // Ephemeral: the web view keeps no cache, cookies or storage between runs.
+  GObjectPtr<WebKitWebContext> web_context(webkit_web_context_new_ephemeral());
+  webkitgtk::register_asset_scheme(web_context.get(), context.assets);
+  GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
+
+  Window window(new_window(context.window, context.icon));
+  webkitgtk::PageServices services(manager.get(), std::move(handler_), GTK_WINDOW(window.widget()));
+  GtkWidget* view = new_web_view(web_context.get(), manager.get());
+  gtk_container_add(GTK_CONTAINER(window.widget()), view);
+  const std::string entry = std::string(webkitgtk::kPageOrigin) + context.window.entry;
+  webkitgtk::PageGuard guard(WEBKIT_WEB_VIEW(view), entry);
+  if (kAutomation) allow_automation(web_context.get(), WEBKIT_WEB_VIEW(view));
+
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   &failure);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), entry.c_str());
+  gtk_widget_show(view);
+  if (context.window.visible) gtk_window_present(GTK_WINDOW(window.widget()));
+  gtk_main();
+  if (failure) return std::unexpected(*failure);
+  return {};
+}
+
+}  // namespace tarnwick::shell

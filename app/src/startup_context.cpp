@@ -1,0 +1,44 @@
+#include "startup_context.h"
+
+#include "page_assets.h"
+#include "window_icon.h"
+
+namespace tarnwick::app {
+
+std::expected<shell::Asset, std::string> serve_page_asset(std::string_view path) {
+  const auto asset = find_page_asset(path);
+  if (!asset) return std::unexpected("not found: " + std::string(path));
+  auto bytes = decompress(*asset);
+  if (!bytes) return std::unexpected(std::move(bytes.error()));
+  return shell::Asset{std::string(asset->content_type), std::move(*bytes)};
+}
+
+shell::Context startup_context() {
+  shell::WindowSettings window{
+      .label = "main",
+      .entry = "index.html",
+      .title = "tarnwick",
+      .width = 800,
+      .height = 600,
+      .resizable = true,
+      .fullscreen = false,
+      .maximized = false,
+      .visible = true,
+      .focused = true,
+      .decorated = true,
+      .transparent = false,
+      .always_on_top = false,
+      .skip_taskbar = false,
+  };
+  return {
+      .identity = {.name = "tarnwick-gui",
+                   .version = "0.1.5",
+                   .description = "tarnwick gui",
+                   .authors = "the tarnwick developers"},
+      .window = std::move(window),
+      .assets = serve_page_asset,
+      .icon = window_icon(),
+  };
+}
+
+}  // namespace tarnwick::app

@@ -1,0 +1,235 @@
+// Drives the test build of tarnwick-gui (its web view allows automation) through WebKitGTK's
+// WebDriver and checks what the page gets from the shell: the embedded files byte for byte,
+// the page services, and the refusals that keep the page in place. Run under xvfb-run.
+// Usage: node page_in_window.mjs WEBDRIVER PROGRAM PAGE_DIST
+import assert from 'node:assert/strict';
+import { execFile, spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { mkdtempSync, readFileSync, readdirSync, existsSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, relative } from 'node:path';
+import { after, before, test } from 'node:test';
+import { promisify } from 'node:util';
+
+const [driverPath, program, pageDist] = process.argv.slice(2);
+const run = promisify(execFile);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const freePort = () =>
+  new Promise((resolve) => {
+    const server = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+
+let driver;
+let base;
+
+async function request(method, path, body) {
+  const response = await fetch(base + path, {
+    method,
+    headers: { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const json = await response.json();
+  if (json.value && json.value.error) throw new Error(`${json.value.error}: ${json.value.message}`);
+  return json.value;
+}
+
+// Runs `body` in the page as an async function and returns what it returns.
+const inPage = (body, ...args) =>
+  request('POST', '/execute/async', {
+    script: `const done = arguments[arguments.length - 1];
+             (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
+               .then(done, (e) => done({ thrown: String(e && e.message !== undefined ? e.message : e) }));`,
+    args,
+  });
+
+// A page-service call: its result, or the text it was rejected with.
+const call = (service, message) =>
+  inPage(
+    `try { return { result: await window.webkit.messageHandlers[args[0]].postMessage(args[1]) }; }
+     catch (e) { return { rejected: e && e.message !== undefined ? e.message : e }; }`,
+    service,
+    message,
+  );
+
+const windowGeometry = async () => {
+  const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '^tarnwick$']);
+  const ids = stdout.trim().split('\n');
+  const info = (await run('xwininfo', ['-id', ids[0]])).stdout;
+  return { windows: ids.length, size: `${/Width: (\d+)/.exec(info)[1]}x${/Height: (\d+)/.exec(info)[1]}` };
+};
+
+// Opens the page's save dialog, presses `keys`, types `text` and presses `last` in it (real key
+// events to the focused window); returns the page's answer.
+async function inDialog(keys, text, last) {
+  const answer = call('saveDialog', {
+    title: 'Save your SVG file',
+    filters: [{ name: 'SVG Files', extensions: ['svg'] }],
+  });
+  const found = await run('timeout', ['20', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^Save your SVG file$']);
+  await sleep(500);  // mapped is not yet viewable: focus could not be given to it
+  await run('timeout', ['10', 'xdotool', 'windowfocus', '--sync', found.stdout.trim().split('\n')[0]]);
+  for (const key of keys) await run('xdotool', ['key', key]);
+  if (text) await run('xdotool', ['type', '--delay', '10', text]);
+  await sleep(700);  // the chooser looks the typed folder up before it takes Enter
+  await run('xdotool', ['key', last]);
+  return answer;
+}
+
+before(async () => {
+  const port = await freePort();
+  driver = spawn(driverPath, [`--port=${port}`], { stdio: 'inherit' });
+  const root = `http://127.0.0.1:${port}`;
+  for (let tries = 0; ; ++tries) {
+    try {
+      await fetch(`${root}/status`);
+      break;
+    } catch (e) {
+      if (tries > 100) throw e;
+      await sleep(100);
+    }
+  }
+  base = root;
+  const session = await request('POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: program, args: [] } } },
+  });
+  base = `${root}/session/${session.sessionId}`;
+});
+
+after(async () => {
+  try {
+    await request('DELETE', '');
+  } catch {
+    // The session's end closes the program; the driver may answer that its window is gone.
+  }
+  driver.kill();
+});
+
+test('the window shows the embedded entry document', async () => {
+  assert.equal(await request('GET', '/url'), 'tarnwick://app/index.html');
+  assert.equal(await request('GET', '/title'), 'tarnwick-gui');
+  assert.deepEqual(await windowGeometry(), { windows: 1, size: '800x600' });
+});
+
+test('every file of the page build is served byte for byte with its content type', async () => {
+  const files = [];
+  const walk = (dir) => {
+    for (const entry of readdirSync(dir, { withFileTypes: true })) {
+      const path = join(dir, entry.name);
+      if (entry.isDirectory()) walk(path);
+      else files.push(path);
+    }
+  };
+  walk(pageDist);
+  assert.equal(files.length, 8);
+  const types = {
+    html: 'text/html; charset=utf-8',
+    js: 'text/javascript; charset=utf-8',
+    css: 'text/css; charset=utf-8',
+    ico: 'image/x-icon',
+    wasm: 'application/wasm',
+    map: 'application/json',
+  };
+  for (const file of files) {
+    const key = '/' + relative(pageDist, file);
+    const served = await inPage(
+      `const response = await fetch(args[0]);
+       const bytes = await response.arrayBuffer();
+       const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+       return { status: response.status, type: response.headers.get('Content-Type'),
+                size: bytes.byteLength, sha256: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('') };`,
+      key,
+    );
+    const bytes = readFileSync(file);
+    assert.deepEqual(
+      served,
+      {
+        status: 200,
+        type: types[file.split('.').pop()],
+        size: bytes.length,
+        sha256: createHash('sha256').update(bytes).digest('hex'),
+      },
+      key,
+    );
+  }
+  assert.deepEqual(await inPage(`return (await fetch('/missing.js')).status;`), { thrown: 'Load failed' });
+});
+
+test('the Graphviz module compiles from its stream', async () => {
+  const result = await inPage(
+    `const module = await WebAssembly.compileStreaming(fetch('/graphvizlib.wasm'));
+     return WebAssembly.Module.exports(module).length > 0;`,
+  );
+  assert.equal(result, true);
+});
+
+test('command calls are answered with the result or the failure text', async () => {
+  const sample = '#include <iostream>\nusing namespace std;\nint main() {\n  int a, b;\n  cin >> a >> b;\n  cout << a + b << endl;\n}\n';
+  const dot = await call('invoke', { cmd: 'generate_graphviz', args: { code: sample } });
+  assert.match(dot.result, /^digraph \{\nD0 \[shape=box, style=rounded, label="begin"\];\n/);
+  assert.match(dot.result, /D8 \[shape=box, label="cout << a \+ b << endl;"\];/);
+  assert.deepEqual(await call('invoke', { cmd: 'generate_graphviz', args: { code: '' } }), {
+    rejected: 'target function not found',
+  });
+  assert.deepEqual(await call('invoke', { cmd: 'generate_graphviz', args: { code: 7 } }), {
+    rejected:
+      'invalid args `code` for command `generate_graphviz`: [json.exception.type_error.302] type must be string, but is number',
+  });
+  assert.deepEqual(await call('invoke', { cmd: 'Generate_Graphviz', args: { code: sample } }), {
+    rejected: 'command Generate_Graphviz not found',
+  });
+  assert.deepEqual(await call('invoke', { args: {} }), { rejected: 'invoke needs a string `cmd`' });
+});
+
+test('the page may write only the file just chosen in the save dialog', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'tarnwick-save-'));
+  try {
+    const target = join(dir, 'chart.svg');
+    const svg = '<svg xmlns="http://www.w3.org/2000/svg"><text>ünïcode 流程图</text></svg>';
+    assert.deepEqual(await call('writeTextFile', { path: target, contents: svg }), {
+      rejected: `refused to write ${target}: only the file just chosen in the save dialog may be written`,
+    });
+    assert.equal(existsSync(target), false);
+
+    // The dialog is a GTK window of its own: type the file name into it and press Enter.
+    assert.deepEqual(await inDialog(['ctrl+a'], target, 'Return'), { result: target });
+
+    assert.deepEqual(await call('writeTextFile', { path: join(dir, 'other.svg'), contents: svg }), {
+      rejected: `refused to write ${join(dir, 'other.svg')}: only the file just chosen in the save dialog may be written`,
+    });
+    assert.deepEqual(await call('writeTextFile', { path: target, contents: svg }), { result: null });
+    assert.equal(readFileSync(target, 'utf8'), svg);
+    assert.deepEqual(readdirSync(dir), ['chart.svg']);
+
+    assert.deepEqual(await inDialog([], '', 'Escape'), { result: null }, 'a cancelled dialog');
+    assert.deepEqual(await call('writeTextFile', { path: target, contents: 'x' }), {
+      rejected: `refused to write ${target}: only the file just chosen in the save dialog may be written`,
+    });
+    assert.equal(readFileSync(target, 'utf8'), svg);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('the page cannot navigate away, open windows or manage its window', async () => {
+  // A reload or any other navigation would start a fresh document without this mark.
+  await inPage(`window.keptMark = 42; return null;`);
+  for (const script of [
+    `location.href = 'about:blank';`,
+    `location.reload();`,
+    `const link = document.createElement('a'); link.href = 'tarnwick://app/js/'; document.body.append(link); link.click(); link.remove();`,
+    `window.open('tarnwick://app/index.html');`,
+    `window.close();`,
+    `window.resizeTo(300, 200); window.moveTo(40, 40);`,
+  ]) {
+    await inPage(`${script} return null;`);
+    await sleep(700);
+    assert.equal(await request('GET', '/url'), 'tarnwick://app/index.html', script);
+    assert.equal(await inPage(`return window.keptMark;`), 42, script);
+    assert.deepEqual(await windowGeometry(), { windows: 1, size: '800x600' }, script);
+  }
+});
