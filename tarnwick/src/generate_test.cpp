@@ -1,0 +1,197 @@
+// The whole conversion, source text in, DOT text or TikZ document out.
+#include "tarnwick/generate.h"
+
+#include <gtest/gtest.h>
+
+#include "tikz_writer.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr std::string_view kIfElse = "int main() { if (a > b) x = a; else x = b; return x; }";
+
+constexpr std::string_view kIfElseDotBody =
+    "D0 [shape=box, style=rounded, label=\"begin\"];\n"
+    "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
+    "D4 [shape=diamond, label=\"(a > b)?\"];\n"
+    "D7 [shape=box, label=\"x = a;\"];\n"
+    "D9 [shape=box, label=\"x = b;\"];\n"
+    "D11 [shape=box, label=\"return x;\"];\n"
+    "D9 -> D11;\n"
+    "D4:s -> D7:n [xlabel=Y];\n"
+    "D7 -> D11;\n"
+    "D4:e -> D9:n [xlabel=N];\n"
+    "D11 -> D1;\n"
+    "D0 -> D4;\n"
+    "}\n";
+
+std::string dot_of(std::string_view source, bool curly = true) {
+  auto text = generate(source, "", std::nullopt, curly, false);
+  return text ? *text : "error: " + text.error().message();
+}
+
+std::string error_of(std::string_view source, std::optional<std::string_view> function = {}) {
+  auto text = generate(source, "", function, true, false);
+  return text ? "no error" : text.error().message();
+}
+
+TEST(Generate, IfElseAsDot) {
+  EXPECT_EQ(dot_of(kIfElse, true), "digraph {\n" + std::string(kIfElseDotBody));
+  EXPECT_EQ(dot_of(kIfElse, false),
+            "digraph {\ngraph [splines=polyline];\n" + std::string(kIfElseDotBody));
+}
+
+TEST(Generate, IfElseAsTikzIgnoresCurly) {
+  const std::string expected =
+      std::string(TIKZ_PREAMBLE) +
+      "\\node[draw] (D0) [rounded rectangle, block] { Begin };\n"
+      "\\node[draw] (D1) [rounded rectangle, block] { End };\n"
+      "\\node[draw] (D4) [diamond, aspect=2, block] { \\spverb$(a > b)$ };\n"
+      "\\node[draw] (D7) [rectangle, block] { \\spverb$x = a;$ };\n"
+      "\\node[draw] (D9) [rectangle, block] { \\spverb$x = b;$ };\n"
+      "\\node[draw] (D11) [rectangle, block] { \\spverb$return x;$ };\n"
+      "\\draw (D9) edge[->] (D11);\n"
+      "\\draw (D4) edge[->, below] node { Y } (D7);\n"
+      "\\draw (D7) edge[->] (D11);\n"
+      "\\draw (D4) edge[->, below] node { N } (D9);\n"
+      "\\draw (D11) edge[->] (D1);\n"
+      "\\draw (D0) edge[->] (D4);\n" +
+      std::string(TIKZ_CLOSING);
+  EXPECT_EQ(generate(kIfElse, "", std::nullopt, true, true).value(), expected);
+  EXPECT_EQ(generate(kIfElse, "", std::nullopt, false, true).value(), expected);
+}
+
+TEST(Generate, SampleProgramOfTheEditor) {
+  EXPECT_EQ(dot_of("#include <iostream>\n"
+                   "using namespace std;\n"
+                   "int main() {\n"
+                   "  int a, b;\n"
+                   "  cin >> a >> b;\n"
+                   "  cout << a + b << endl;\n"
+                   "}\n"),
+            "digraph {\n"
+            "D0 [shape=box, style=rounded, label=\"begin\"];\n"
+            "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
+            "D4 [shape=box, label=\"int a, b;\"];\n"
+            "D6 [shape=box, label=\"cin >> a >> b;\"];\n"
+            "D8 [shape=box, label=\"cout << a + b << endl;\"];\n"
+            "D4 -> D6;\n"
+            "D6 -> D8;\n"
+            "D8 -> D1;\n"
+            "D0 -> D4;\n"
+            "}\n");
+}
+
+TEST(Generate, LabelsKeepStringEscapesVisible) {
+  EXPECT_EQ(dot_of("int main() { puts(\"a\\n\"); printf(\"\\\"%s\\\"\", s); }"),
+            "digraph {\n"
+            "D0 [shape=box, style=rounded, label=\"begin\"];\n"
+            "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
+            "D4 [shape=box, label=\"puts(\\\"a\\\\n\\\");\"];\n"
+            "D6 [shape=box, label=\"printf(\\\"\\\\\\\"%s\\\\\\\"\\\", s);\"];\n"
+            "D4 -> D6;\n"
+            "D6 -> D1;\n"
+            "D0 -> D4;\n"
+            "}\n");
+}
+
+TEST(Generate, FailuresAndTheirOrder) {
+  struct Case {
+    std::string_view what, source, message;
+  };
+  const Case cases[] = {
+      {"empty source", "", "target function not found"},
+      {"no main", "int twice(int v) { return 2 * v; }", "target function not found"},
+      {"bytes not UTF-8 in a comment", "int main() { return 0; } /* \xC3\x28 */", "transparent"},
+      // The lookup fails before the bytes are checked.
+      {"lookup before UTF-8", "int f() {} // \xff", "target function not found"},
+      {"break outside a loop", "int main() { break; }", "unexpected break"},
+      {"jump to a label no statement carries", "int main() { goto nowhere; }",
+       "unexpected outgoing edge: NodeIndex(4), neighbors: [], graph: digraph {\n"
+       "    0 [ label = \"Begin\" ]\n"
+       "    1 [ label = \"End\" ]\n"
+       "    4 [ label = \"Dummy\" ]\n"
+       "    0 -> 4 [ label = \"Normal\" ]\n"
+       "}\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(error_of(c.source), c.message) << c.what;
+}
+
+TEST(Generate, SourceNotUtf8OwnsACopyOfTheSource) {
+  std::string source = "int main() { return 0; } // \xE2\x82";
+  auto result = generate(source, "", std::nullopt, true, false);
+  source.assign(source.size(), 'x');
+  ASSERT_FALSE(result.has_value());
+  const auto* e = result.error().get_if<error::SourceNotUtf8>();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->bytes, "int main() { return 0; } // \xE2\x82");
+  EXPECT_EQ(e->error, (Utf8Error{28, std::nullopt}));
+}
+
+TEST(Generate, FunctionNameAndSourceNameUse) {
+  constexpr std::string_view source = "int twice(int v) { return 2 * v; } int main() { break; }";
+  EXPECT_EQ(error_of(source, "Twice"), "target function not found");
+  auto twice = generate(source, "a.cpp", "twice", true, false);
+  ASSERT_TRUE(twice.has_value());
+  EXPECT_NE(twice->find("D4 [shape=box, label=\"return 2 * v;\"];\n"), std::string::npos);
+  EXPECT_EQ(generate(source, "", "twice", true, false).value(), *twice);
+
+  // The source name reaches the diagnostic context only.
+  auto named = generate(source, "a.cpp", std::nullopt, true, false);
+  ASSERT_FALSE(named.has_value());
+  EXPECT_EQ(named.error().message(), "unexpected break");
+  ASSERT_NE(named.error().source(), nullptr);
+  EXPECT_EQ(*named.error().source(), (DiagnosticSource{"a.cpp", std::string(source)}));
+  EXPECT_EQ(*named.error().span(), (DiagnosticSpan{source.find("break;"), 6}));
+}
+
+// Nesting far deeper than any hand-written code converts or fails cleanly; it never overflows
+// the stack.
+std::string nested(int depth, std::string_view open, std::string_view inner,
+                   std::string_view close) {
+  std::string body;
+  for (int i = 0; i < depth; ++i) body += open;
+  body += inner;
+  for (int i = 0; i < depth; ++i) body += close;
+  return "int main() {\n" + body + "\n}\n";
+}
+
+void expect_converts_or_fails(const std::string& source, std::string_view what) {
+  auto result = generate(source, "deep.cpp", std::nullopt, true, false);
+  if (result)
+    EXPECT_TRUE(result->ends_with("}\n")) << what;
+  else
+    EXPECT_FALSE(result.error().message().empty()) << what;
+}
+
+constexpr int kDeep = 100'000;
+
+TEST(Generate, DeepNestingNeverCrashes) {
+  struct Case {
+    std::string_view what;
+    std::string source;
+  };
+  const std::string parentheses = std::string(kDeep, '(') + "1" + std::string(kDeep, ')');
+  const Case cases[] = {
+      {"blocks", nested(kDeep, "{ x++; ", "", "}")},
+      {"ifs", nested(kDeep, "if (a) ", "x++;", "")},
+      {"if/else chains", nested(kDeep, "if (a) x++; else ", "x--;", "")},
+      {"while loops", nested(kDeep, "while (a) ", "x++;", "")},
+      {"for loops", nested(kDeep, "for (;;) { ", "break;", "}")},
+      {"switches", nested(kDeep, "switch (a) { case 1: ", "x++;", "}")},
+      {"labels", nested(kDeep, "l: ", "goto l;", "")},
+      {"parentheses", nested(1, "x = ", parentheses, ";")},
+      // Each loop's back edge passes through every junction around it, so the clean-up's work
+      // grows with the square of the depth here.
+      {"do loops", nested(kDeep / 10, "do ", "x++;", " while (a);")},
+  };
+  for (const Case& c : cases) expect_converts_or_fails(c.source, c.what);
+}
+
+// Takes minutes: the clean-up re-links each back edge once per enclosing loop.
+TEST(Generate, DISABLED_DeepDoLoopsAtFullDepth) {
+  expect_converts_or_fails(nested(kDeep, "do ", "x++;", " while (a);"), "do loops");
+}
+
+}  // namespace
+}  // namespace tarnwick
