@@ -31,7 +31,8 @@ std::expected<std::string, std::string> generate_graphviz(const std::string& cod
 
 std::expected<std::string, std::string> handle_command(std::string_view name,
                                                        std::string_view args_json) {
-  if (name != kGenerateGraphviz) return std::unexpected("command " + std::string(name) + " not found");
+  if (name != kGenerateGraphviz)
+    return std::unexpected("command " + std::string(name) + " not found");
   const auto code = read_code(args_json);
   if (!code) return std::unexpected(code.error());
   return generate_graphviz(*code);

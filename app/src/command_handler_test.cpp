@@ -30,7 +30,9 @@ constexpr std::string_view kSampleDot =
     "D0 -> D4;\n"
     "}\n";
 
-std::string code_args(std::string_view code) { return nlohmann::json{{"code", code}}.dump(); }
+std::string code_args(std::string_view code) {
+  return nlohmann::json{{"code", code}}.dump();
+}
 
 constexpr std::string_view kBadArgs = "invalid args `code` for command `generate_graphviz`: ";
 
@@ -43,8 +45,12 @@ struct Answer {
     *out << (a.ok ? "result " : "failure ") << testing::PrintToString(a.text);
   }
 };
-Answer Ok(std::string_view text) { return {true, std::string(text)}; }
-Answer Fail(std::string_view text) { return {false, std::string(text)}; }
+Answer Ok(std::string_view text) {
+  return {true, std::string(text)};
+}
+Answer Fail(std::string_view text) {
+  return {false, std::string(text)};
+}
 
 struct Case {
   std::string name;
@@ -73,10 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CodeIsNull", "generate_graphviz", R"({"code": null})",
              Fail(std::string(kBadArgs) +
                   "[json.exception.type_error.302] type must be string, but is null")},
-        Case{"CodeMissing", "generate_graphviz", R"({"text": "int main() {}"})",
-             Fail(std::string(kBadArgs) + "[json.exception.out_of_range.403] key 'code' not found")},
+        Case{
+            "CodeMissing", "generate_graphviz", R"({"text": "int main() {}"})",
+            Fail(std::string(kBadArgs) + "[json.exception.out_of_range.403] key 'code' not found")},
         Case{"ArgumentsNull", "generate_graphviz", "null",
-             Fail(std::string(kBadArgs) + "[json.exception.type_error.304] cannot use at() with null")},
+             Fail(std::string(kBadArgs) +
+                  "[json.exception.type_error.304] cannot use at() with null")},
         // A lone surrogate cannot be read as text.
         Case{"CodeNotText", "generate_graphviz", R"({"code": "\ud800"})",
              Fail(std::string(kBadArgs) +
@@ -85,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "by U+DC00..U+DFFF; last read: '\"\\ud800\"'")},
         Case{"NameInOtherCase", "Generate_Graphviz", code_args(kSample),
              Fail("command Generate_Graphviz not found")},
-        Case{"OtherName", "generate_tikz", code_args(kSample), Fail("command generate_tikz not found")},
+        Case{"OtherName", "generate_tikz", code_args(kSample),
+             Fail("command generate_tikz not found")},
         Case{"EmptyName", "", code_args(kSample), Fail("command  not found")}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 

@@ -22,7 +22,9 @@ std::optional<PageAsset> find_page_asset(std::string_view key) {
   return PageAsset{entry->content_type, {entry->data, entry->compressed_size}, entry->size};
 }
 
-std::size_t page_asset_count() { return kPageAssetCount; }
+std::size_t page_asset_count() {
+  return kPageAssetCount;
+}
 
 std::expected<std::string, std::string> decompress(const PageAsset& asset) {
   std::string bytes(asset.size, '\0');

@@ -35,7 +35,8 @@ TEST(PageAssetsTest, ServesEveryFileOfThePageBuildByteForByte) {
   for (const auto& entry : fs::recursive_directory_iterator(TARNWICK_PAGE_DIST)) {
     if (!entry.is_regular_file()) continue;
     ++files;
-    const std::string key = "/" + entry.path().lexically_relative(TARNWICK_PAGE_DIST).generic_string();
+    const std::string key =
+        "/" + entry.path().lexically_relative(TARNWICK_PAGE_DIST).generic_string();
     const auto stored = find_page_asset(key);
     ASSERT_TRUE(stored) << key;
     EXPECT_LT(stored->compressed.size(), stored->size + 16) << key;
@@ -62,9 +63,9 @@ TEST(PageAssetsTest, TheEntryDocumentAndTheGraphvizModule) {
 
 TEST(PageAssetsTest, FindsNoOtherKey) {
   using namespace std::string_literals;
-  for (const std::string key :
-       {""s, "/"s, "index.html"s, "/INDEX.HTML"s, "/index.htm"s, "/index.html/"s, "/index.html\0"s,
-        "//index.html"s, "/js/"s, "/missing.js"s, "/graphvizlib.wasm.map"s, std::string(300, '/')}) {
+  for (const std::string key : {""s, "/"s, "index.html"s, "/INDEX.HTML"s, "/index.htm"s,
+                                "/index.html/"s, "/index.html\0"s, "//index.html"s, "/js/"s,
+                                "/missing.js"s, "/graphvizlib.wasm.map"s, std::string(300, '/')}) {
     EXPECT_FALSE(find_page_asset(key)) << key;
   }
   const auto missing = serve_page_asset("/missing.js");

@@ -14,6 +14,8 @@ static_assert(sizeof kPixels == kSize * kSize * 4);
 
 }  // namespace
 
-shell::Icon window_icon() { return {kSize, kSize, kPixels}; }
+shell::Icon window_icon() {
+  return {kSize, kSize, kPixels};
+}
 
 }  // namespace tarnwick::app

@@ -1,18 +1,18 @@
 // Drives the test build of tarnwick-gui (its web view allows automation) through WebKitGTK's
 // WebDriver and checks what the page gets from the shell: the embedded files byte for byte,
 // the page services, and the refusals that keep the page in place. Run under xvfb-run.
-// Usage: node page_in_window.mjs WEBDRIVER PROGRAM PAGE_DIST
+// Usage: node page_in_window.mjs WEBDRIVER PROGRAM PAGE_DIST DRAG_FILE_SOURCE
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdtempSync, readFileSync, readdirSync, existsSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 
-const [driverPath, program, pageDist] = process.argv.slice(2);
+const [driverPath, program, pageDist, dragFileSource] = process.argv.slice(2);
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -211,6 +211,38 @@ test('the page may write only the file just chosen in the save dialog', async ()
     });
     assert.equal(readFileSync(target, 'utf8'), svg);
   } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a file dropped onto the window reaches neither the page nor the editor', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'tarnwick-drop-'));
+  const source = spawn(dragFileSource, [join(dir, 'dropped.c')], { stdio: 'inherit' });
+  try {
+    writeFileSync(join(dir, 'dropped.c'), 'int dropped_file_text;\n');
+    const editorText = `return document.querySelector('.CodeMirror').CodeMirror.getValue();`;
+    const before = await inPage(editorText);
+    await inPage(`window.dragEvents = [];
+      for (const type of ['dragenter', 'dragover', 'drop'])
+        document.addEventListener(type, () => window.dragEvents.push(type), true);
+      return null;`);
+    await run('timeout', ['20', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^drag source$']);
+    await sleep(500);
+    // From the source window at x = 900 into the editor pane, with the primary button held.
+    await run('xdotool', ['mousemove', '1000', '100']);
+    await run('xdotool', ['mousedown', '1']);
+    for (const x of [980, 950, 900, 800, 600, 400, 200, 150]) {
+      await run('xdotool', ['mousemove', String(x), '120']);
+      await sleep(100);
+    }
+    await sleep(500);
+    await run('xdotool', ['mouseup', '1']);
+    await sleep(1000);
+    assert.deepEqual(await inPage(`return window.dragEvents;`), []);
+    assert.equal(await inPage(editorText), before);
+    assert.equal(await request('GET', '/url'), 'tarnwick://app/index.html');
+  } finally {
+    source.kill();
     rmSync(dir, { recursive: true, force: true });
   }
 });

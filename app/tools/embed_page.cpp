@@ -33,7 +33,8 @@ std::optional<std::string> read_file(const fs::path& path) {
   if (error || !in) return std::nullopt;
   std::string bytes(size, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(size));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size || in.peek() != std::char_traits<char>::eof())
+  if (static_cast<std::uintmax_t>(in.gcount()) != size ||
+      in.peek() != std::char_traits<char>::eof())
     return std::nullopt;
   return bytes;
 }
@@ -87,7 +88,9 @@ std::string cpp_literal(std::string_view bytes) {
   return out + "\"";
 }
 
-std::string array_name(std::size_t index) { return "kPageAsset" + std::to_string(index); }
+std::string array_name(std::size_t index) {
+  return "kPageAsset" + std::to_string(index);
+}
 
 bool write_text(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -123,7 +126,8 @@ int main(int argc, char** argv) {
   bytes_cpp << kHeading << "#include \"page_asset_bytes.h\"\n\nnamespace tarnwick::app {\n";
   bytes_h << kHeading << "#pragma once\n\n#include <cstddef>\n\nnamespace tarnwick::app {\n"
           << "inline constexpr std::size_t kPageAssetCount = " << files->size() << ";\n";
-  table << "%{\n" << kHeading << "%}\n"
+  table << "%{\n"
+        << kHeading << "%}\n"
         << "struct PageAssetEntry {\n  const char* name;\n  const char* content_type;\n"
         << "  const char* data;\n  std::size_t compressed_size;\n  std::size_t size;\n};\n%%\n";
   for (std::size_t i = 0; i < files->size(); ++i) {

@@ -89,7 +89,8 @@ std::expected<void, std::string> write_file_atomically(const fs::path& path,
   if (int error = temp.create(path)) return failure(path, "creating a temporary file", error);
   if (int error = temp.write_all(contents)) return failure(path, "writing", error);
   struct stat old;
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(temp.fd(), old.st_mode & 07777);
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    ::fchmod(temp.fd(), old.st_mode & 07777);
   if (int error = temp.finish()) return failure(path, "flushing", error);
   if (::rename(temp.path().c_str(), path.c_str()) != 0) return failure(path, "replacing", errno);
   temp.keep();

@@ -6,7 +6,9 @@
 
 namespace tarnwick::shell {
 
-void FileWriter::allow(std::optional<std::string> path) { allowed_ = std::move(path); }
+void FileWriter::allow(std::optional<std::string> path) {
+  allowed_ = std::move(path);
+}
 
 std::expected<void, std::string> FileWriter::write(std::string_view path,
                                                    std::string_view contents) {

@@ -6,9 +6,10 @@ namespace tarnwick::shell {
 
 // A call is always answered, so the page's promise never hangs, even before a handler is set.
 Builder::Builder()
-    : handler_([](std::string_view name, std::string_view) -> std::expected<std::string, std::string> {
-        return std::unexpected("command " + std::string(name) + " has no handler");
-      }) {}
+    : handler_(
+          [](std::string_view name, std::string_view) -> std::expected<std::string, std::string> {
+            return std::unexpected("command " + std::string(name) + " has no handler");
+          }) {}
 
 Builder& Builder::command_handler(CommandHandler handler) {
   handler_ = std::move(handler);

@@ -55,8 +55,8 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void register_asset_scheme(WebKitWebContext* context, const AssetLookup& assets) {
-  webkit_web_context_register_uri_scheme(context, kScheme, serve,
-                                         const_cast<AssetLookup*>(&assets), nullptr);
+  webkit_web_context_register_uri_scheme(context, kScheme, serve, const_cast<AssetLookup*>(&assets),
+                                         nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);

@@ -16,7 +16,9 @@ template <class T>
 using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
 struct ReplyUnref {
-  void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
+  void operator()(WebKitScriptMessageReply* reply) const {
+    webkit_script_message_reply_unref(reply);
+  }
 };
 // Holds one reference to the pending answer of a page call.
 using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>;

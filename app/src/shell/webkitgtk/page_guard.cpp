@@ -7,7 +7,9 @@
 namespace tarnwick::shell::webkitgtk {
 namespace {
 
-gboolean handled(WebKitWebView*, gpointer) { return TRUE; }
+gboolean handled(WebKitWebView*, gpointer) {
+  return TRUE;
+}
 
 gboolean deny_permission(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
   webkit_permission_request_deny(request);
@@ -68,7 +70,9 @@ PageGuard::PageGuard(WebKitWebView* view, std::string entry_uri)
   g_signal_connect(view, "drag-drop", G_CALLBACK(refuse_file_drop), this);
 }
 
-PageGuard::~PageGuard() { g_signal_handlers_disconnect_by_data(view_.get(), this); }
+PageGuard::~PageGuard() {
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
+}
 
 gboolean PageGuard::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self) {

@@ -2,16 +2,19 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "js_value.h"
 
 namespace tarnwick::shell::webkitgtk {
 namespace {
 
-PageServices* from(gpointer self) { return static_cast<PageServices*>(self); }
+PageServices* from(gpointer self) {
+  return static_cast<PageServices*>(self);
+}
 
-JSCContext* context_of(JSCValue* message) { return jsc_value_get_context(message); }
+JSCContext* context_of(JSCValue* message) {
+  return jsc_value_get_context(message);
+}
 
 GObjectPtr<JSCValue> element(JSCValue* array, guint index) {
   return GObjectPtr<JSCValue>(jsc_value_object_get_property_at_index(array, index));
@@ -32,7 +35,8 @@ void add_filters(GtkFileChooser* chooser, JSCValue* message) {
     if (!name) continue;
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, name->c_str());
-    GObjectPtr<JSCValue> extensions(jsc_value_object_get_property(filter_value.get(), "extensions"));
+    GObjectPtr<JSCValue> extensions(
+        jsc_value_object_get_property(filter_value.get(), "extensions"));
     for (guint j = 0; j < length_of(extensions.get()); ++j) {
       auto extension = element(extensions.get(), j);
       if (!jsc_value_is_string(extension.get())) continue;
@@ -47,8 +51,8 @@ void add_filters(GtkFileChooser* chooser, JSCValue* message) {
 
 PageServices::PageServices(WebKitUserContentManager* manager, CommandHandler handler,
                            GtkWindow* parent)
-    : manager_(GObjectPtr<WebKitUserContentManager>(
-          WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)))),
+    : manager_(
+          GObjectPtr<WebKitUserContentManager>(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)))),
       handler_(std::move(handler)),
       parent_(parent) {
   const std::pair<const char*, GCallback> services[] = {
@@ -99,9 +103,9 @@ gboolean PageServices::on_save_dialog(WebKitUserContentManager*, JSCValue* messa
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog.get()), TRUE);
   g_signal_connect(dialog.get(), "response", G_CALLBACK(on_dialog_response), self);
   GtkNativeDialog* shown = GTK_NATIVE_DIALOG(dialog.get());
-  services.pending_ = PendingDialog{
-      std::move(dialog), ReplyPtr(webkit_script_message_reply_ref(reply)),
-      GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context_of(message))))};
+  services.pending_ =
+      PendingDialog{std::move(dialog), ReplyPtr(webkit_script_message_reply_ref(reply)),
+                    GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context_of(message))))};
   gtk_native_dialog_show(shown);
   return TRUE;
 }

@@ -138,8 +138,7 @@ std::expected<void, std::string> Builder::run(const Context& context) && {
   webkitgtk::PageGuard guard(WEBKIT_WEB_VIEW(view), entry);
   if (kAutomation) allow_automation(web_context.get(), WEBKIT_WEB_VIEW(view));
 
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
-                   &failure);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &failure);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), entry.c_str());
   gtk_widget_show(view);
   if (context.window.visible) gtk_window_present(GTK_WINDOW(window.widget()));
