@@ -1,0 +1,159 @@
+#include "graph/clean_up.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "graph/graph_dump.h"
+#include "graph/testing/graph_listing.h"
+#include "graph/testing/literal_clean_up.h"
+
+namespace tarnwick {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The slots a graph would hand out next, most recently vacated first.
+std::vector<EdgeIndex> next_edge_slots(Graph graph) {
+  std::vector<EdgeIndex> slots;
+  NodeIndex anchor = graph.add_node(GraphNodeType::dummy());
+  for (std::uint32_t i = 0, n = graph.edge_slots(); i <= n; ++i)
+    slots.push_back(graph.add_edge(anchor, anchor, EdgeType::normal()));
+  return slots;
+}
+
+// Same nodes and edges in the same slots, with the same slots free in the same order.
+void expect_same_graph(const Graph& a, const Graph& b) {
+  EXPECT_EQ(graph_dump(a), graph_dump(b));
+  EXPECT_EQ(a.node_slots(), b.node_slots());
+  EXPECT_EQ(a.edge_slots(), b.edge_slots());
+  EXPECT_EQ(next_edge_slots(a), next_edge_slots(b));
+}
+
+TEST(CleanUp, UnreachedJunctionsGoLowestIndexFirst) {
+  // Nothing leads to 2 and 3; 2 -> 5 -> 1 and 3 -> 4 -> 1. Removing 2 leaves 5 unreached, but 3
+  // and then 4 come first. The order shows in the slots vacated: the last one is reused first.
+  Graph g;
+  g.add_node(GraphNodeType::begin());
+  g.add_node(GraphNodeType::end());
+  for (int i = 0; i < 4; ++i) g.add_node(GraphNodeType::dummy());
+  g.add_edge(2, 5, EdgeType::normal());  // 0
+  g.add_edge(3, 4, EdgeType::normal());  // 1
+  g.add_edge(4, 1, EdgeType::normal());  // 2
+  g.add_edge(5, 1, EdgeType::normal());  // 3
+  ASSERT_TRUE(clean_up(g).has_value());
+  EXPECT_EQ(testing::node_list(g), (Lines{"0 Begin", "1 End"}));
+  EXPECT_EQ(next_edge_slots(g), (std::vector<EdgeIndex>{3, 2, 1, 0, 4}));
+}
+
+TEST(CleanUp, JunctionOnlyLeadingToItselfSwallowsItsFlow) {
+  Graph g;
+  g.add_node(GraphNodeType::begin());
+  g.add_node(GraphNodeType::end());
+  g.add_node(GraphNodeType::dummy());
+  g.add_edge(0, 2, EdgeType::normal());
+  g.add_edge(2, 2, EdgeType::normal());
+  ASSERT_TRUE(clean_up(g).has_value());
+  EXPECT_EQ(testing::node_list(g), (Lines{"0 Begin", "1 End"}));
+  EXPECT_TRUE(testing::edge_list(g).empty());
+}
+
+// An empty box examined in the last phase fails with the graph as the junction phase left it.
+TEST(CleanUp, ErrorCarriesTheGraphAsExamined) {
+  Graph g;
+  g.add_node(GraphNodeType::begin());
+  g.add_node(GraphNodeType::end());
+  g.add_node(GraphNodeType::node(""));
+  g.add_node(GraphNodeType::dummy());
+  g.add_edge(0, 3, EdgeType::normal());
+  g.add_edge(3, 2, EdgeType::normal());
+  g.add_edge(2, 1, EdgeType::branch(true));
+  g.add_edge(2, 1, EdgeType::branch(false));
+  auto cleaned = clean_up(g);
+  ASSERT_FALSE(cleaned.has_value());
+  const auto* e = cleaned.error().get_if<error::UnexpectedOutgoingEdge>();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->node, 2u);
+  EXPECT_EQ(e->neighbors, (std::vector<NodeIndex>{1, 1}));
+  EXPECT_EQ(testing::edge_list(*e->graph),
+            (Lines{"2: 2 -> 1 true", "3: 2 -> 1 false", "4: 0 -> 2"}));
+}
+
+// Random graphs of every shape the clean-up can meet: junctions and empty boxes with zero, one
+// or two successors, chains and cycles of them, self-loops, parallel edges, vacant slots.
+Graph random_graph(std::mt19937& random) {
+  auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+  Graph g;
+  const int n = 2 + static_cast<int>(random() % 30);
+  for (int i = 0; i < n; ++i) {
+    int roll = static_cast<int>(random() % 100);
+    if (roll < 50)
+      g.add_node(GraphNodeType::dummy());
+    else if (roll < 62)
+      g.add_node(GraphNodeType::node(""));
+    else if (roll < 78)
+      g.add_node(GraphNodeType::node("s" + std::to_string(i)));
+    else if (roll < 92)
+      g.add_node(GraphNodeType::choice("c" + std::to_string(i)));
+    else
+      g.add_node(i % 2 ? GraphNodeType::end() : GraphNodeType::begin());
+  }
+  std::vector<GraphEdge> edges;
+  auto target = [&](NodeIndex from) {
+    return chance(8) ? from : static_cast<NodeIndex>(random() % n);
+  };
+  for (NodeIndex i = 0; i < static_cast<NodeIndex>(n); ++i) {
+    const GraphNodeType& node = *g.node(i);
+    if (node.kind == GraphNodeType::Kind::Choice) {
+      edges.push_back({i, target(i), EdgeType::branch(true)});
+      edges.push_back({i, target(i), EdgeType::branch(false)});
+    } else if (node.kind != GraphNodeType::Kind::End) {
+      bool broken = (node.kind == GraphNodeType::Kind::Dummy || node.text.empty()) && chance(6);
+      int successors = broken ? static_cast<int>(random() % 3) * 1 : 1;
+      if (successors == 1 && broken) successors = 2;
+      for (int k = 0; k < successors; ++k) edges.push_back({i, target(i), EdgeType::normal()});
+    }
+  }
+  if (chance(30) && !edges.empty()) edges.push_back(edges[random() % edges.size()]);  // parallel
+  std::shuffle(edges.begin(), edges.end(), random);
+  for (const GraphEdge& e : edges) g.add_edge(e.source, e.target, e.type);
+  for (int k = 0, removals = static_cast<int>(random() % 3); k < removals; ++k) {
+    NodeIndex victim = static_cast<NodeIndex>(random() % n);
+    if (g.node(victim)) g.remove_node(victim);
+  }
+  return g;
+}
+
+TEST(CleanUp, SameOrderAsTheLiteralRescanOnRandomGraphs) {
+  std::mt19937 random(20240601);
+  int succeeded = 0, failed = 0;
+  for (int round = 0; round < 5000; ++round) {
+    Graph fast = random_graph(random);
+    Graph literal = fast;
+    SCOPED_TRACE(graph_dump(fast));
+    auto fast_result = clean_up(fast);
+    auto literal_result = testing::literal_clean_up(literal);
+    ASSERT_EQ(fast_result.has_value(), literal_result.has_value());
+    if (fast_result) {
+      ++succeeded;
+      expect_same_graph(fast, literal);
+    } else {
+      ++failed;
+      const auto* a = fast_result.error().get_if<error::UnexpectedOutgoingEdge>();
+      const auto* b = literal_result.error().get_if<error::UnexpectedOutgoingEdge>();
+      ASSERT_TRUE(a && b);
+      EXPECT_EQ(a->node, b->node);
+      EXPECT_EQ(a->neighbors, b->neighbors);
+      expect_same_graph(*a->graph, *b->graph);
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  // Both outcomes must be common, or the comparison proves little.
+  EXPECT_GT(succeeded, 500);
+  EXPECT_GT(failed, 500);
+}
+
+}  // namespace
+}  // namespace tarnwick
