@@ -26,6 +26,7 @@ const freePort = () =>
 
 let driver;
 let base;
+let capabilities;
 
 async function request(method, path, body) {
   const response = await fetch(base + path, {
@@ -98,6 +99,7 @@ before(async () => {
     capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: program, args: [] } } },
   });
   base = `${root}/session/${session.sessionId}`;
+  capabilities = session.capabilities;
 });
 
 after(async () => {
@@ -110,6 +112,8 @@ after(async () => {
 });
 
 test('the window shows the embedded entry document', async () => {
+  assert.equal(capabilities.browserName, 'tarnwick-gui');
+  assert.equal(capabilities.browserVersion, '0.1.5');
   assert.equal(await request('GET', '/url'), 'tarnwick://app/index.html');
   assert.equal(await request('GET', '/title'), 'tarnwick-gui');
   assert.deepEqual(await windowGeometry(), { windows: 1, size: '800x600' });

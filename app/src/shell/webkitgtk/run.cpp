@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -102,20 +103,26 @@ void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason
   gtk_main_quit();
 }
 
-// A WebDriver session drives the one web view.
-WebKitWebView* automation_view(WebKitAutomationSession*, gpointer view) {
-  return WEBKIT_WEB_VIEW(view);
-}
+// A WebDriver session drives the one web view and sees the application's name and version.
+struct Automation {
+  WebKitWebView* view;
+  const Identity* identity;
 
-void allow_automation(WebKitWebContext* context, WebKitWebView* view) {
-  webkit_web_context_set_automation_allowed(context, TRUE);
-  struct Started {
-    static void on(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
-      g_signal_connect(session, "create-web-view", G_CALLBACK(automation_view), view);
-    }
-  };
-  g_signal_connect(context, "automation-started", G_CALLBACK(Started::on), view);
-}
+  static WebKitWebView* view_for(WebKitAutomationSession*, gpointer self) {
+    return static_cast<Automation*>(self)->view;
+  }
+  static void on_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+    const Identity& identity = *static_cast<Automation*>(self)->identity;
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, identity.name.c_str());
+    unsigned long long major = 0, minor = 0, micro = 0;
+    std::sscanf(identity.version.c_str(), "%llu.%llu.%llu", &major, &minor, &micro);
+    webkit_application_info_set_version(info, major, minor, micro);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(view_for), self);
+  }
+};
 
 }  // namespace
 
@@ -125,6 +132,7 @@ std::expected<void, std::string> Builder::run(const Context& context) && {
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(no_display());
 
   std::optional<std::string> failure;
+  Automation automation{nullptr, &context.identity};
   // Ephemeral: the web view keeps no cache, cookies or storage between runs.
   GObjectPtr<WebKitWebContext> web_context(webkit_web_context_new_ephemeral());
   webkitgtk::register_asset_scheme(web_context.get(), context.assets);
@@ -136,7 +144,12 @@ std::expected<void, std::string> Builder::run(const Context& context) && {
   gtk_container_add(GTK_CONTAINER(window.widget()), view);
   const std::string entry = std::string(webkitgtk::kPageOrigin) + context.window.entry;
   webkitgtk::PageGuard guard(WEBKIT_WEB_VIEW(view), entry);
-  if (kAutomation) allow_automation(web_context.get(), WEBKIT_WEB_VIEW(view));
+  automation.view = WEBKIT_WEB_VIEW(view);
+  if (kAutomation) {
+    webkit_web_context_set_automation_allowed(web_context.get(), TRUE);
+    g_signal_connect(web_context.get(), "automation-started", G_CALLBACK(Automation::on_started),
+                     &automation);
+  }
 
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &failure);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), entry.c_str());
