@@ -1,0 +1,83 @@
+// Benchmark: the clean-up of the flow graph of generated functions of about 1,000, 10,000 and
+// 100,000 statements, against the literal rescan for the smaller sizes.
+// Run: build/tarnwick/tarnwick_bench_clean_up (a RelWithDebInfo or Release build).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <string>
+
+#include "graph/build.h"
+#include "graph/clean_up.h"
+#include "graph/testing/literal_clean_up.h"
+#include "parser/parse.h"
+
+namespace tarnwick {
+namespace {
+
+// One unit of 20 statements: if/else, loops with break and continue, a switch with
+// fall-through and default, a nested block, a label and a goto back to it.
+void append_unit(std::string& text, int k) {
+  const std::string n = std::to_string(k);
+  text += "  x += " + n + ";\n";
+  text += "  if (x > " + n + ") { x -= 1; } else { x += 2; }\n";
+  text += "  while (x < " + n + ") { x++; if (x == 3) break; }\n";
+  text += "  for (int i = 0; i < 3; i++) { x += i; continue; }\n";
+  text += "  do { x--; } while (x > 100);\n";
+  text += "  switch (x) { case 1: x = 2; break; case 2: x = 3; default: x = 4; }\n";
+  text += "  { int y = x; x = y * 2; }\n";
+  text += "L" + n + ": x++;\n";
+  text += "  if (x == 7) goto L" + n + ";\n";
+}
+constexpr int kStatementsPerUnit = 20;
+
+// The uncleaned flow graph of a function of about `statements` statements, or why not.
+std::expected<const Graph*, ConversionError> built_graph(std::int64_t statements) {
+  static std::map<std::int64_t, Graph> cache;
+  auto found = cache.find(statements);
+  if (found != cache.end()) return &found->second;
+  std::string text = "int main() {\n  int x = 0;\n";
+  for (int k = 0; k < statements / kStatementsPerUnit; ++k) append_unit(text, k);
+  text += "  return x;\n}\n";
+  auto root = parse(text, std::nullopt);
+  if (!root) return std::unexpected(std::move(root.error()));
+  auto graph = build_graph(**root, text, "");
+  if (!graph) return std::unexpected(std::move(graph.error()));
+  return &cache.emplace(statements, std::move(*graph)).first->second;
+}
+
+template <auto clean>
+void run(benchmark::State& state) {
+  auto graph_or_error = built_graph(state.range(0));
+  if (!graph_or_error) {
+    state.SkipWithError(graph_or_error.error().message().c_str());
+    return;
+  }
+  const Graph& built = **graph_or_error;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Graph graph = built;
+    state.ResumeTiming();
+    auto cleaned = clean(graph);
+    if (!cleaned) state.SkipWithError(cleaned.error().message().substr(0, 80).c_str());
+    benchmark::DoNotOptimize(graph);
+  }
+  state.counters["nodes"] = built.node_count();
+  state.counters["edges"] = built.edge_slots();
+}
+
+void BM_CleanUp(benchmark::State& state) {
+  run<clean_up>(state);
+}
+void BM_LiteralCleanUp(benchmark::State& state) {
+  run<testing::literal_clean_up>(state);
+}
+
+BENCHMARK(BM_CleanUp)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiteralCleanUp)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarnwick
+
+BENCHMARK_MAIN();
