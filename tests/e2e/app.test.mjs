@@ -1,0 +1,60 @@
+// The whole application end to end: the real tarnwick-gui window with its embedded page, driven
+// through WebKitGTK's WebDriver with real key presses and mouse clicks, and its native save
+// dialog answered through the X server.
+// Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test app.test.mjs
+import assert from 'node:assert/strict'
+import { mkdtemp, readFile, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { after, before, describe, it } from 'node:test'
+import { answerFileChooser } from './desktop.mjs'
+import { startApp, svgTexts } from './app_session.mjs'
+import { Key, waitFor } from './webdriver.mjs'
+
+const SAMPLE_STATEMENTS = ['int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']
+const TERMINALS = ['begin', 'end']
+
+describe('tarnwick-gui', { concurrency: false }, () => {
+  let app
+  let scratch
+  before(async () => {
+    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
+    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-'))
+    app = await startApp(process.env.TARNWICK_GUI)
+  })
+  after(async () => {
+    await app?.stop()
+    if (scratch) await rm(scratch, { recursive: true, force: true })
+  })
+
+  let picture
+  it('opens with the flowchart of the sample program', async () => {
+    picture = await app.waitForPicture([...TERMINALS, ...SAMPLE_STATEMENTS])
+  })
+
+  it('saves the picture with the Save button to the file chosen in the native save dialog', async () => {
+    const file = join(scratch, 'sample flowchart.svg')
+    await app.session.click(await app.session.find('.float-btn'))
+    await answerFileChooser(app.display, 'Save your SVG file', file)
+    const saved = await waitFor('the saved file', () => readFile(file, 'utf8'))
+    assert.equal(saved, picture.svg)
+    assert.deepEqual(svgTexts(saved), picture.texts)
+  })
+
+  it('redraws the flowchart as the user types', async () => {
+    // To the end of the sample's last statement, then a new line, which smart indent starts
+    // with 2 spaces.
+    await app.typeInEditor([Key.control, Key.end], Key.up, Key.up, Key.end, Key.enter, 'return a;')
+    const shown = await app.waitForPicture([...TERMINALS, ...SAMPLE_STATEMENTS, 'return a;'])
+    assert.match(shown.text, /\n {2}cout << a \+ b << endl;\n {2}return a;\n\}\n$/)
+  })
+
+  it('shows "target function not found" for an empty editor, and a picture again after the next good edit', async () => {
+    await app.clearEditor()
+    assert.equal((await app.waitForError('target function not found')).text, '')
+
+    // Non-ASCII text travels as UTF-8 all the way into the picture.
+    await app.typeInEditor('int main() { if (x > 0) puts("流程图 ünï"); }')
+    await app.waitForPicture([...TERMINALS, '(x > 0)?', 'puts("流程图 ünï");', 'Y', 'N'])
+  })
+})

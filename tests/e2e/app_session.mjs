@@ -1,0 +1,148 @@
+// tarnwick-gui under automation: its one window on a private display, driven through WebDriver,
+// with readers for what the page shows.
+import { captureWindow, startDisplay, startDriver, waitForWindow } from './desktop.mjs'
+import { Key, Session, WebDriverError, waitFor } from './webdriver.mjs'
+
+const IMAGE_PREFIX = 'data:image/svg+xml;base64, '
+
+// Counts the page's generate_graphviz calls and remembers the text of the last one answered,
+// so a test can tell when the answers have caught up with the editor. It wraps the message
+// handlers' shared prototype: the handler objects themselves are recreated on every access.
+const TRACK_REGENERATIONS = `
+  const handlers = Object.getPrototypeOf(window.webkit.messageHandlers.invoke)
+  const post = handlers.postMessage
+  const track = (window.tarnwickRegenerations = { sent: 0, answered: 0, code: null })
+  handlers.postMessage = function (message) {
+    const answer = post.call(this, message)
+    if (message?.cmd !== 'generate_graphviz') return answer
+    const code = message.args.code
+    track.sent += 1
+    const settle = () => { track.answered += 1; track.code = code }
+    answer.then(settle, settle)
+    return answer
+  }`
+
+// Starts the automation build of the program at `binary` and waits until its page has loaded.
+// Resolves with an AppSession; call stop() when done.
+export async function startApp(binary) {
+  const display = await startDisplay()
+  const stops = [display.stop]
+  try {
+    const driver = await startDriver(display.display)
+    stops.unshift(driver.stop)
+    const session = await Session.create(driver.url, { 'webkitgtk:browserOptions': { binary, args: [] } })
+    const app = new AppSession(display.display, session, stops)
+    await waitFor('the editor', () => session.execute('return !!document.querySelector(".CodeMirror")'))
+    await session.execute(TRACK_REGENERATIONS)
+    return app
+  } catch (failure) {
+    for (const stop of stops) await stop()
+    throw failure
+  }
+}
+
+// The SVG text inside an image source of the page's form; null for any other source.
+export function svgOfImageSource(src) {
+  if (!src?.startsWith(IMAGE_PREFIX)) return null
+  return Buffer.from(src.slice(IMAGE_PREFIX.length), 'base64').toString('utf8')
+}
+
+// The texts of an SVG's <text> elements in document order, XML character references resolved.
+export function svgTexts(svg) {
+  return [...svg.matchAll(/<text\b[^>]*>([^<]*)<\/text>/g)].map((match) => unescapeXml(match[1]))
+}
+
+const NAMED_ENTITIES = { lt: '<', gt: '>', amp: '&', quot: '"', apos: "'" }
+
+function unescapeXml(text) {
+  return text.replace(/&(?:#x([0-9a-fA-F]+)|#(\d+)|(\w+));/g, (entity, hex, decimal, name) => {
+    if (hex) return String.fromCodePoint(parseInt(hex, 16))
+    if (decimal) return String.fromCodePoint(parseInt(decimal, 10))
+    return NAMED_ENTITIES[name] ?? entity
+  })
+}
+
+const sorted = (texts) => [...texts].sort()
+
+export class AppSession {
+  constructor(display, session, stops) {
+    this.display = display
+    this.session = session
+    this.stops = stops
+  }
+
+  // What the page shows now: the editor's text; the flowchart pane's image source, its SVG and
+  // that SVG's texts (nulls when there is no image); the pane's error text (null when none);
+  // and whether every regeneration asked for has been answered, the last one for this text.
+  async shown() {
+    const shown = await this.session.execute(`
+      const text = document.querySelector('.CodeMirror').CodeMirror.getValue()
+      const container = document.querySelector('#split-1 .container')
+      const img = container.querySelector('#img')
+      const message = [...container.children].find((child) => child.tagName === 'DIV')
+      const track = window.tarnwickRegenerations
+      return {
+        text,
+        src: img ? img.getAttribute('src') : null,
+        error: message ? message.textContent : null,
+        caughtUp: track.sent === track.answered && (track.sent === 0 || track.code === text),
+      }`)
+    const svg = shown.src === null ? null : svgOfImageSource(shown.src)
+    return { ...shown, svg, texts: svg ? svgTexts(svg) : null }
+  }
+
+  // Waits until the answers have caught up with the editor and the pane shows the picture whose
+  // texts are `texts` (in any order: begin, end, statements, conditions and branch labels)
+  // and no error; resolves with shown().
+  waitForPicture(texts) {
+    return this.#waitForShown(`a flowchart of ${JSON.stringify(texts)}`, (shown) =>
+      shown.error === null && shown.texts !== null && sorted(shown.texts).join('\n') === sorted(texts).join('\n'))
+  }
+
+  // Waits until the answers have caught up with the editor and the pane shows the error text
+  // `message` and no picture; resolves with shown().
+  waitForError(message) {
+    return this.#waitForShown(`the message ${JSON.stringify(message)}`, (shown) => shown.error === message && shown.src === null)
+  }
+
+  #waitForShown(what, wanted) {
+    return waitFor(what, async () => {
+      const shown = await this.shown()
+      if (shown.caughtUp && wanted(shown)) return shown
+      const { text, error, texts, caughtUp } = shown
+      throw new Error(`last seen: ${JSON.stringify({ text, caughtUp, error, texts })}`)
+    })
+  }
+
+  // Clicks into the editor's text, then types `keys` (see Session.pressKeys) as real key presses.
+  async typeInEditor(...keys) {
+    await this.session.click(await this.session.find('.CodeMirror-code'))
+    await this.session.pressKeys(...keys)
+  }
+
+  // Selects the whole text with Ctrl+A and deletes it with Backspace.
+  clearEditor() {
+    return this.typeInEditor([Key.control, 'a'], Key.backspace)
+  }
+
+  // The X window of the application, found by its title.
+  window() {
+    return waitForWindow(this.display, 'tarnwick')
+  }
+
+  async screenshot(file) {
+    await captureWindow(this.display, await this.window(), file)
+  }
+
+  // Ends the session, which ends the program, then the driver and the display.
+  async stop() {
+    try {
+      await this.session.close()
+    } catch (failure) {
+      // The driver closes the window first and may then report that it has gone.
+      if (!(failure instanceof WebDriverError && failure.error === 'no such window')) throw failure
+    } finally {
+      for (const stop of this.stops) await stop()
+    }
+  }
+}

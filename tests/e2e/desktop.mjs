@@ -1,0 +1,101 @@
+// The desktop the application runs on in tests: a private Xvfb display, WebKitGTK's WebDriver
+// and xdotool for the native windows that WebDriver cannot reach (the save dialog).
+import { execFile, spawn } from 'node:child_process'
+import { once } from 'node:events'
+import { createServer } from 'node:net'
+import { promisify } from 'node:util'
+import { waitFor, waitForDriver } from './webdriver.mjs'
+
+const run = promisify(execFile)
+
+// Starts Xvfb on a display it picks itself (-displayfd), so parallel runs never race for one.
+// Resolves with { display, stop }.
+export async function startDisplay({ width = 1280, height = 1024 } = {}) {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'inherit', 'pipe'],
+  })
+  let number = ''
+  for await (const chunk of xvfb.stdio[3]) {
+    number += chunk
+    if (number.includes('\n')) break
+  }
+  if (!/^\d+\n/.test(number)) throw new Error('Xvfb did not start')
+  return { display: `:${number.trim()}`, stop: () => stopProcess(xvfb) }
+}
+
+async function stopProcess(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return
+  child.kill('SIGTERM')
+  await once(child, 'exit')
+}
+
+async function freePort() {
+  const server = createServer().listen(0, '127.0.0.1')
+  await once(server, 'listening')
+  const { port } = server.address()
+  server.close()
+  await once(server, 'close')
+  return port
+}
+
+// The environment of every program started on `display`: GSettings kept in memory and no
+// accessibility bus, since the test machine has no session bus.
+export function desktopEnv(display) {
+  return { ...process.env, DISPLAY: display, GSETTINGS_BACKEND: 'memory', NO_AT_BRIDGE: '1' }
+}
+
+// Starts WebKitWebDriver for programs on `display`. Resolves with { url, stop }.
+export async function startDriver(display) {
+  const port = await freePort()
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: desktopEnv(display), stdio: ['ignore', 'ignore', 'inherit'] })
+  const url = `http://127.0.0.1:${port}`
+  await Promise.race([
+    waitForDriver(url),
+    once(driver, 'exit').then(([code]) => Promise.reject(new Error(`WebKitWebDriver exited with ${code}`))),
+  ])
+  return { url, stop: () => stopProcess(driver) }
+}
+
+// Runs xdotool on `display`; resolves with its trimmed output, or '' when it found nothing.
+export async function xdotool(display, ...args) {
+  try {
+    const { stdout } = await run('xdotool', args, { env: desktopEnv(display) })
+    return stdout.trim()
+  } catch {
+    return ''
+  }
+}
+
+// Resolves with the id of the first window on `display` titled exactly `title`, once one is mapped.
+export function waitForWindow(display, title, options) {
+  return waitFor(`a window titled "${title}"`, async () => {
+    const ids = await xdotool(display, 'search', '--onlyvisible', '--name', `^${escapeRegExp(title)}$`)
+    return ids.split('\n')[0]
+  }, options)
+}
+
+function escapeRegExp(text) {
+  return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')
+}
+
+// Answers GTK's file chooser titled `title` with `path`: types it into the name field, which
+// has the focus in a save dialog, and presses Return until the dialog has gone (the chooser
+// ignores Return while it is still completing the typed folder).
+export async function answerFileChooser(display, title, path) {
+  const dialog = await waitForWindow(display, title)
+  await xdotool(display, 'windowfocus', '--sync', dialog)
+  await xdotool(display, 'key', '--clearmodifiers', 'ctrl+a')
+  await xdotool(display, 'type', '--delay', '10', path)
+  await waitFor(`the dialog "${title}" to close`, async () => {
+    const open = await xdotool(display, 'search', '--onlyvisible', '--name', `^${escapeRegExp(title)}$`)
+    if (!open) return true
+    await xdotool(display, 'key', '--window', dialog, 'Return')
+    await new Promise((resolve) => setTimeout(resolve, 250))
+    return false
+  })
+}
+
+// Writes a PNG of the window `windowId` on `display` to `file` (ImageMagick's import).
+export async function captureWindow(display, windowId, file) {
+  await run('import', ['-window', windowId, file], { env: desktopEnv(display) })
+}
