@@ -1,5 +1,6 @@
 // Benchmark: the clean-up of the flow graph of generated functions of about 1,000, 10,000 and
-// 100,000 statements, against the literal rescan for the smaller sizes.
+// 100,000 statements, against the literal rescan for the smaller sizes, and of deeply nested
+// do-while loops.
 // Run: build/tarnwick/tarnwick_bench_clean_up (a RelWithDebInfo or Release build).
 #include <benchmark/benchmark.h>
 
@@ -32,24 +33,40 @@ void append_unit(std::string& text, int k) {
 }
 constexpr int kStatementsPerUnit = 20;
 
-// The uncleaned flow graph of a function of about `statements` statements, or why not.
-std::expected<const Graph*, ConversionError> built_graph(std::int64_t statements) {
-  static std::map<std::int64_t, Graph> cache;
-  auto found = cache.find(statements);
-  if (found != cache.end()) return &found->second;
+// A function of about `statements` statements of generated units.
+std::string mixed_source(std::int64_t statements) {
   std::string text = "int main() {\n  int x = 0;\n";
   for (int k = 0; k < statements / kStatementsPerUnit; ++k) append_unit(text, k);
-  text += "  return x;\n}\n";
+  return text + "  return x;\n}\n";
+}
+
+// A function of `depth` do-while loops nested in each other: the shape whose clean-up re-links
+// each loop's back edge through the body entry of every deeper loop.
+std::string nested_do_source(std::int64_t depth) {
+  std::string text = "int main() {\n";
+  for (std::int64_t i = 0; i < depth; ++i) text += "do ";
+  text += "x++;";
+  for (std::int64_t i = 0; i < depth; ++i) text += " while (a);";
+  return text + "\n}\n";
+}
+
+// The uncleaned flow graph of source(size), or why there is none.
+template <std::string (*source)(std::int64_t)>
+std::expected<const Graph*, ConversionError> built_graph(std::int64_t size) {
+  static std::map<std::int64_t, Graph> cache;
+  auto found = cache.find(size);
+  if (found != cache.end()) return &found->second;
+  std::string text = source(size);
   auto root = parse(text, std::nullopt);
   if (!root) return std::unexpected(std::move(root.error()));
   auto graph = build_graph(**root, text, "");
   if (!graph) return std::unexpected(std::move(graph.error()));
-  return &cache.emplace(statements, std::move(*graph)).first->second;
+  return &cache.emplace(size, std::move(*graph)).first->second;
 }
 
-template <auto clean>
+template <auto clean, std::string (*source)(std::int64_t) = mixed_source>
 void run(benchmark::State& state) {
-  auto graph_or_error = built_graph(state.range(0));
+  auto graph_or_error = built_graph<source>(state.range(0));
   if (!graph_or_error) {
     state.SkipWithError(graph_or_error.error().message().c_str());
     return;
@@ -73,9 +90,13 @@ void BM_CleanUp(benchmark::State& state) {
 void BM_LiteralCleanUp(benchmark::State& state) {
   run<testing::literal_clean_up>(state);
 }
+void BM_CleanUpNestedDoWhile(benchmark::State& state) {
+  run<clean_up, nested_do_source>(state);
+}
 
 BENCHMARK(BM_CleanUp)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralCleanUp)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanUpNestedDoWhile)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick
