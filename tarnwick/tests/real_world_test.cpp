@@ -1,0 +1,168 @@
+// Functions of C and C++ code no one here wrote, from the sources and headers Debian and npm
+// packages put on the machine: each charts to DOT that Graphviz accepts, or fails with a
+// ConversionError; nothing crashes.
+#include <gtest/gtest.h>
+#include <tree_sitter/api.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <vector>
+
+#include "parser/grammar.h"
+#include "tarnwick/generate.h"
+#include "testing/run_process.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Definition {
+  std::string name;            // the first identifier of its declarator, which the lookup compares
+  std::string text;            // the whole definition
+  bool first_of_item = false;  // the first definition of a top-level item, so a lookup finds it
+};
+
+struct TreeDeleter {
+  void operator()(TSTree* tree) const { ts_tree_delete(tree); }
+};
+struct ParserDeleter {
+  void operator()(TSParser* parser) const { ts_parser_delete(parser); }
+};
+
+// Visits the nodes under `root` in pre-order, without recursion; stops below a node when
+// visit returns false.
+template <class F>
+void walk(TSNode root, F&& visit) {
+  TSTreeCursor cursor = ts_tree_cursor_new(root);
+  for (bool down = visit(root);;) {
+    if (down && ts_tree_cursor_goto_first_child(&cursor)) {
+      down = visit(ts_tree_cursor_current_node(&cursor));
+      continue;
+    }
+    while (!ts_tree_cursor_goto_next_sibling(&cursor)) {
+      if (!ts_tree_cursor_goto_parent(&cursor)) return ts_tree_cursor_delete(&cursor);
+    }
+    down = visit(ts_tree_cursor_current_node(&cursor));
+  }
+}
+
+std::string_view text_of(TSNode node, std::string_view source) {
+  return source.substr(ts_node_start_byte(node), ts_node_end_byte(node) - ts_node_start_byte(node));
+}
+
+// Every function definition in `source` whose declarator holds an identifier.
+std::vector<Definition> definitions(std::string_view source) {
+  std::unique_ptr<TSParser, ParserDeleter> parser(ts_parser_new());
+  ts_parser_set_language(parser.get(), tree_sitter_cpp());
+  std::unique_ptr<TSTree, TreeDeleter> tree(ts_parser_parse_string(
+      parser.get(), nullptr, source.data(), static_cast<std::uint32_t>(source.size())));
+  std::vector<Definition> found;
+  const TSNode root = ts_tree_root_node(tree.get());
+  std::uint32_t item = 0, item_with_definition = UINT32_MAX;
+  walk(root, [&](TSNode node) {
+    if (ts_node_eq(ts_node_parent(node), root)) ++item;
+    if (std::string_view(ts_node_type(node)) != "function_definition") return true;
+    const TSNode declarator = ts_node_child_by_field_name(node, "declarator", 10);
+    if (ts_node_is_null(declarator)) return true;
+    std::string name;
+    walk(declarator, [&](TSNode n) {
+      if (name.empty() && std::string_view(ts_node_type(n)) == "identifier")
+        name = text_of(n, source);
+      return name.empty();
+    });
+    if (!name.empty())
+      found.push_back({name, std::string(text_of(node, source)), item != item_with_definition});
+    item_with_definition = item;
+    return true;  // definitions inside class bodies and lambdas' enclosing ones alike
+  });
+  return found;
+}
+
+std::vector<fs::path> sources() {
+  std::vector<fs::path> files;
+  auto add_folder = [&](const fs::path& folder, std::set<std::string> extensions) {
+    if (!fs::is_directory(folder)) return;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (extensions.contains(entry.path().extension().string())) files.push_back(entry.path());
+  };
+  // googletest (with libgtest-dev), libstdc++ (build-essential), nlohmann-json examples and the
+  // grammar's own scanner (npm) are always there; the other examples come with the desktop
+  // application's build dependencies.
+  add_folder("/usr/src/googletest/googletest/src", {".cc"});
+  add_folder("/usr/src/googletest/googlemock/src", {".cc"});
+  add_folder("/usr/include/c++/12/bits", {".tcc"});
+  for (const char* header : {"stl_algo.h", "stl_algobase.h", "stl_heap.h", "stl_tree.h"})
+    files.push_back(fs::path("/usr/include/c++/12/bits") / header);
+  add_folder("/usr/share/doc/nlohmann-json3-dev/examples", {".cpp"});
+  files.push_back(fs::path(TARNWICK_SOURCE_DIR) / "node_modules/tree-sitter-cpp/src/scanner.cc");
+  add_folder("/usr/share/doc/libzstd-dev/examples", {".c"});
+  add_folder("/usr/share/doc/nettle-dev/examples", {".c"});
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+struct Chart {
+  fs::path file;
+  std::string dot;
+};
+
+// Sends the DOT texts to `dot` in batches (its start-up costs more than most layouts, and
+// Debian's 2.43 crashes after some hundred graphs in one run); when a batch fails, finds the
+// texts it refuses.
+void expect_graphviz_accepts(std::span<const Chart> charts) {
+  constexpr std::size_t kBatch = 40;
+  for (std::size_t first = 0; first < charts.size(); first += kBatch) {
+    const auto batch = charts.subspan(first, std::min(kBatch, charts.size() - first));
+    std::string dots;
+    for (const Chart& chart : batch) dots += chart.dot;
+    if (testing::run_process({"dot", "-Tsvg"}, dots).status == 0) continue;
+    for (const Chart& chart : batch) {
+      const auto alone = testing::run_process({"dot", "-Tsvg"}, chart.dot);
+      EXPECT_EQ(alone.status, 0) << chart.file << ": dot refuses\n"
+                                 << chart.dot << "\n"
+                                 << alone.err;
+    }
+  }
+}
+
+TEST(RealWorldCode, EveryFunctionChartsOrFailsCleanly) {
+  std::size_t files = 0;
+  std::vector<Chart> charts;
+  std::map<std::string, std::size_t> failures;  // by message (first line)
+  for (const fs::path& file : sources()) {
+    ASSERT_TRUE(fs::is_regular_file(file)) << file << " is missing: run scripts/setup";
+    const std::string source = testing::read_file(file);
+    const std::vector<Definition> defs = definitions(source);
+    auto chart = [&](std::string_view text, std::string_view name) {
+      auto dot = generate(text, file.string(), name, true, false);
+      if (dot) {
+        charts.push_back({file, std::move(*dot)});
+      } else {
+        const std::string message = dot.error().message();
+        ++failures[message.substr(0, message.find(':'))];
+      }
+    };
+    // Each definition alone, and in the whole file each name the lookup can reach.
+    std::set<std::string> names;
+    for (const Definition& def : defs) {
+      chart(def.text, def.name);
+      if (def.first_of_item) names.insert(def.name);
+    }
+    for (const std::string& name : names) chart(source, name);
+    ++files;
+  }
+  expect_graphviz_accepts(charts);
+  std::cout << files << " files, " << charts.size() << " charts";
+  for (const auto& [message, count] : failures)
+    std::cout << ", " << count << " \"" << message << '"';
+  std::cout << "\n";
+  EXPECT_GT(files, 200u);
+  EXPECT_GT(charts.size(), 1000u);
+}
+
+}  // namespace
+}  // namespace tarnwick
