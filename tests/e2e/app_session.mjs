@@ -99,6 +99,14 @@ export class AppSession {
       shown.error === null && shown.texts !== null && sorted(shown.texts).join('\n') === sorted(texts).join('\n'))
   }
 
+  // Waits until the answers have caught up with the editor and the pane shows a picture other
+  // than `previousSrc` and no error; resolves with shown(). Sound after an edit made in one
+  // change (a paste, one key press): the throttle's later run gets the same text and so leaves
+  // the picture as it is.
+  waitForNewPicture(previousSrc) {
+    return this.#waitForShown('a new flowchart', (shown) => shown.error === null && shown.svg && shown.src !== previousSrc)
+  }
+
   // Waits until the answers have caught up with the editor and the pane shows the error text
   // `message` and no picture; resolves with shown().
   waitForError(message) {
@@ -123,6 +131,20 @@ export class AppSession {
   // Selects the whole text with Ctrl+A and deletes it with Backspace.
   clearEditor() {
     return this.typeInEditor([Key.control, 'a'], Key.backspace)
+  }
+
+  // Replaces the editor's whole text in one change, the way a paste does.
+  setEditorText(text) {
+    return this.session.execute('document.querySelector(".CodeMirror").CodeMirror.setValue(arguments[0])', text)
+  }
+
+  // Resolves once the pane's picture has been decoded and a frame holding it has been drawn.
+  picturePainted() {
+    return this.session.executeAsync(`
+      const done = arguments[arguments.length - 1]
+      const img = document.querySelector('#img')
+      const frame = () => new Promise((resolve) => requestAnimationFrame(resolve))
+      ;(img ? img.decode() : Promise.resolve()).then(frame).then(frame).then(() => done(true), () => done(false))`)
   }
 
   // The X window of the application, found by its title.

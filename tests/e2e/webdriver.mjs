@@ -71,10 +71,6 @@ export class Session {
     return call(this.base, method, this.path + path, body)
   }
 
-  title() {
-    return this.command('GET', '/title')
-  }
-
   // The element reference of the first match of `css`; fails with "no such element".
   async find(css) {
     const found = await this.command('POST', '/element', { using: 'css selector', value: css })
@@ -95,19 +91,14 @@ export class Session {
     return this.command('POST', '/execute/async', { script, args })
   }
 
-  // Types `keys` as real key presses into whatever has the focus. A string is typed character by
-  // character; an array item [modifier, key] is a chord.
+  // Types `keys` as real key presses into whatever has the focus: a string character by
+  // character, an array as one chord (all pressed in order, then released in reverse).
   async pressKeys(...keys) {
-    const actions = []
-    for (const item of keys) {
-      const chord = Array.isArray(item) ? item : [...item]
-      if (Array.isArray(item)) {
-        for (const key of chord) actions.push({ type: 'keyDown', value: key })
-        for (const key of [...chord].reverse()) actions.push({ type: 'keyUp', value: key })
-      } else {
-        for (const key of chord) actions.push({ type: 'keyDown', value: key }, { type: 'keyUp', value: key })
-      }
-    }
+    const chord = (chordKeys) => [
+      ...chordKeys.map((value) => ({ type: 'keyDown', value })),
+      ...[...chordKeys].reverse().map((value) => ({ type: 'keyUp', value })),
+    ]
+    const actions = keys.flatMap((item) => (Array.isArray(item) ? chord(item) : [...item].flatMap((key) => chord([key]))))
     await this.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] })
     await this.command('DELETE', '/actions')
   }
