@@ -4,6 +4,16 @@
 
 namespace tarnwick {
 
+Graph& Graph::operator=(Graph&& other) noexcept {
+  if (this == &other) return *this;
+  nodes_ = std::exchange(other.nodes_, {});
+  edges_ = std::exchange(other.edges_, {});
+  free_node_ = std::exchange(other.free_node_, kNone);
+  free_edge_ = std::exchange(other.free_edge_, kNone);
+  node_count_ = std::exchange(other.node_count_, 0);
+  return *this;
+}
+
 NodeIndex Graph::add_node(GraphNodeType weight) {
   NodeIndex index;
   if (free_node_ != kNone) {

@@ -144,6 +144,23 @@ TEST(Graph, CopyKeepsVacantSlotsAndReuseOrder) {
   EXPECT_NE(g.node(0), nullptr);  // the copy is independent
 }
 
+TEST(Graph, MovedFromGraphIsEmptyAndUsable) {
+  Graph g = with_nodes(3);
+  g.add_edge(0, 1, EdgeType::normal());
+  g.remove_node(2);
+  g.remove_node(0);
+  Graph moved = std::move(g);
+  EXPECT_THAT(node_indices(moved), ElementsAre(1));
+  EXPECT_EQ(g.node_slots(), 0u);  // NOLINT: a moved-from graph is specified as empty
+  EXPECT_EQ(g.node_count(), 0u);  // NOLINT
+  EXPECT_EQ(g.add_node(GraphNodeType::end()), 0u);
+  EXPECT_EQ(g.add_node(GraphNodeType::end()), 1u);
+  EXPECT_EQ(g.add_edge(0, 1, EdgeType::normal()), 0u);
+  moved = std::move(g);
+  EXPECT_THAT(node_indices(moved), ElementsAre(0, 1));
+  EXPECT_THAT(edge_indices(moved), ElementsAre(0));
+}
+
 // A plain model of the container rules (lists as vectors, searched linearly) that the real one
 // must match through any sequence of additions and removals.
 class Model {
