@@ -151,7 +151,7 @@ TEST(Graph, MovedFromGraphIsEmptyAndUsable) {
   g.remove_node(0);
   Graph moved = std::move(g);
   EXPECT_THAT(node_indices(moved), ElementsAre(1));
-  EXPECT_EQ(g.node_slots(), 0u);  // NOLINT: a moved-from graph is specified as empty
+  EXPECT_EQ(g.node_slots(), 0u);  // NOLINT: use after move is the point here
   EXPECT_EQ(g.node_count(), 0u);  // NOLINT
   EXPECT_EQ(g.add_node(GraphNodeType::end()), 0u);
   EXPECT_EQ(g.add_node(GraphNodeType::end()), 1u);
