@@ -8,6 +8,9 @@ install(TARGETS tarnwick EXPORT tarnwickTargets
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY include/tarnwick DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS tarnwick_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# With a shared library the installed command finds it beside itself, wherever the tree lies.
+file(RELATIVE_PATH TARNWICK_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+set_target_properties(tarnwick_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${TARNWICK_BIN_TO_LIB}")
 
 set(TARNWICK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tarnwick)
 get_target_property(TARNWICK_LIBRARY_TYPE tarnwick TYPE)

@@ -42,5 +42,5 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 [[ $(pkg-config --modversion tarnwick) == 0.1.5 ]]
 # shellcheck disable=SC2046
 "$cxx" -std=c++23 "$consumer/consumer.cpp" -o "$scratch/with-pkg-config" \
-       $(pkg-config --cflags --libs tarnwick)
+       $(pkg-config --cflags --libs tarnwick) -Wl,-rpath,"$libdir"
 check pkg-config "$scratch/with-pkg-config"
