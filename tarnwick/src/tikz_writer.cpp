@@ -38,13 +38,17 @@ namespace {
 // \verb early (no letter, blank or star, nothing that opens a group).
 constexpr std::string_view kDelimiters = "$|!+@=/:;?.,'\"-<>()[]`";
 
-// Appends \spverb<d><piece><d>, the piece's line feeds written as blanks.
+// Appends \spverb<d><piece><d>. TeX ends the argument at a line break and refuses other
+// control characters, so each line break (LF, CR LF or CR) and each control character but the
+// tab is written as one blank.
 void append_piece(std::string& out, std::string_view piece, char delimiter) {
   out += "\\spverb";
   out += delimiter;
-  const std::size_t start = out.size();
-  out += piece;
-  std::replace(out.begin() + start, out.end(), '\n', ' ');
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const auto c = static_cast<unsigned char>(piece[i]);
+    if (c == '\r' && i + 1 < piece.size() && piece[i + 1] == '\n') continue;
+    out += (c < 0x20 && c != '\t') || c == 0x7F ? ' ' : piece[i];
+  }
   out += delimiter;
 }
 

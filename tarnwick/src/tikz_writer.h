@@ -19,9 +19,10 @@ extern const std::string_view TIKZ_CLOSING;
 // UnexpectedDummyGraphNode when a junction is left. The graph is only read.
 std::expected<std::string, ConversionError> write_tikz(const Graph& graph);
 
-// Returns `text` set verbatim for a node: line feeds become blanks, and the text is wrapped
-// as \spverb$...$, or with the first delimiter of a fixed list that the text lacks when it
-// holds a dollar sign. A text holding every delimiter is split into several \spverb pieces.
+// Returns `text` set verbatim for a node: \spverb$...$, or, when the text holds a dollar
+// sign, the first delimiter of a fixed list that it lacks; a text holding every delimiter is
+// split into several \spverb pieces. Line breaks and control characters other than tabs
+// become blanks, so the text stays on its node's line; nothing else is escaped.
 std::string tikz_verbatim(std::string_view text);
 
 }  // namespace tarnwick

@@ -62,6 +62,8 @@ TEST(TikzVerbatim, PicksADelimiterTheTextLacks) {
       // Percent signs and backslashes are set as written inside the verbatim argument.
       {R"(printf("%d\n", x); // 100%)", R"(\spverb$printf("%d\n", x); // 100%$)"},
       {"a\nb\n", "\\spverb$a b $"},
+      {"a\r\nb\rc\n\r", "\\spverb$a b c  $"},
+      {"\t\x01\x1b\x7f\xc3\xa9", "\\spverb$\t   \xc3\xa9$"},
       {"p = \"$\";", "\\spverb|p = \"$\";|"},
       {"s = \"$|\";", "\\spverb!s = \"$|\";!"},
       {"$|!+@", "\\spverb=$|!+@="},

@@ -24,7 +24,8 @@ struct Document {
 
 struct Printed {
   testing::ProcessResult latex;
-  std::string text;  // what pdftotext reads from the PDF
+  std::string text;  // what pdftotext reads from the PDF, in the order it was typeset, so the
+                     // wrapped lines of one box stay together
 };
 
 Printed compile(const std::string& tex) {
@@ -35,7 +36,8 @@ Printed compile(const std::string& tex) {
       {"lualatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape", "chart.tex"},
       "", dir.path());
   if (printed.latex.status == 0)
-    printed.text = testing::run_process({"pdftotext", "chart.pdf", "-"}, "", dir.path()).out;
+    printed.text =
+        testing::run_process({"pdftotext", "-raw", "chart.pdf", "-"}, "", dir.path()).out;
   return printed;
 }
 
@@ -137,6 +139,9 @@ s = "\\spverb|x|";)",
              "bing\";"}),
       chart("statement over several lines", "printf(\"%s %d\",\n       name,\n       count);",
             {"printf(\"%s %d\",\n       name,\n       count);"}),
+      chart("line breaks of other systems", "printf(\"%d\",\r\n       x);\rif (a ||\r\n    b) y++;",
+            {"printf(\"%d\",\r\n       x);", "(a ||\r\n    b)", "y++;"}),
+      chart("control characters in a string", "s = \"a\x01\x1b\x7f\tb\";", {"s = \"a   \tb\";"}),
       chart("self-loop", "for (;;) {}", {"true"}),
       // The clean-up removes empty boxes, so only a graph made by hand has empty texts.
       {"empty texts",
