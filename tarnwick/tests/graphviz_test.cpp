@@ -52,6 +52,7 @@ TEST(Graphviz, ShowsEveryStatementAsWritten) {
        "printf(\"%d\\n\",\n       x,\n  y);",
        {"printf(\"%d\\n\",\n       x,\n  y);"}},
       {"runs of blanks", "x  =   1;", {"x  =   1;"}},
+      {"line breaks of other systems", "f(a,\r\n  b);", {"f(a,\r\n  b);"}},
       {"self-loop", "for (;;) {}", {"true?"}},
       {"loop back to a condition", R"(while (*p != '\0') p++;)", {R"((*p != '\0')?)", "p++;"}},
   };
