@@ -42,11 +42,10 @@ TEST(WriteDot, BeginJoinedToEnd) {
 }
 
 TEST(WriteDot, SelfLoopAndParallelBranches) {
-  const Graph graph = slot_graph({N::begin(), N::end(), N::choice("")},
-                                 {GraphEdge{0, 2, EdgeType::normal()},
-                                  GraphEdge{2, 2, EdgeType::branch(true)},
-                                  GraphEdge{2, 1, EdgeType::branch(false)},
-                                  GraphEdge{2, 1, EdgeType::branch(false)}});
+  const Graph graph = slot_graph(
+      {N::begin(), N::end(), N::choice("")},
+      {GraphEdge{0, 2, EdgeType::normal()}, GraphEdge{2, 2, EdgeType::branch(true)},
+       GraphEdge{2, 1, EdgeType::branch(false)}, GraphEdge{2, 1, EdgeType::branch(false)}});
   EXPECT_EQ(write_dot(graph, true).value(),
             "digraph {\n"
             "D0 [shape=box, style=rounded, label=\"begin\"];\n"
