@@ -188,10 +188,5 @@ TEST(Generate, DeepNestingNeverCrashes) {
   for (const Case& c : cases) expect_converts_or_fails(c.source, c.what);
 }
 
-// Takes minutes: the clean-up re-links each back edge once per enclosing loop.
-TEST(Generate, DISABLED_DeepDoLoopsAtFullDepth) {
-  expect_converts_or_fails(nested(kDeep, "do ", "x++;", " while (a);"), "do loops");
-}
-
 }  // namespace
 }  // namespace tarnwick
