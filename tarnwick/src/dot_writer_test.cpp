@@ -10,26 +10,11 @@ namespace {
 using testing::slot_graph;
 using N = GraphNodeType;
 
-constexpr std::string_view kExampleNodes =
-    "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-    "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-    "D4 [shape=diamond, label=\"(a > b)?\"];\n"
-    "D7 [shape=box, label=\"x = a;\"];\n"
-    "D9 [shape=box, label=\"x = b;\"];\n"
-    "D11 [shape=box, label=\"return x;\"];\n"
-    "D9 -> D11;\n"
-    "D4:s -> D7:n [xlabel=Y];\n"
-    "D7 -> D11;\n"
-    "D4:e -> D9:n [xlabel=N];\n"
-    "D11 -> D1;\n"
-    "D0 -> D4;\n"
-    "}\n";
-
 TEST(WriteDot, KeepsSlotIndicesAndEdgeSlotOrder) {
   const Graph graph = testing::if_else_example_graph();
-  EXPECT_EQ(write_dot(graph, true).value(), "digraph {\n" + std::string(kExampleNodes));
+  EXPECT_EQ(write_dot(graph, true).value(), "digraph {\n" + std::string(testing::kIfElseDotBody));
   EXPECT_EQ(write_dot(graph, false).value(),
-            "digraph {\ngraph [splines=polyline];\n" + std::string(kExampleNodes));
+            "digraph {\ngraph [splines=polyline];\n" + std::string(testing::kIfElseDotBody));
 }
 
 TEST(WriteDot, BeginJoinedToEnd) {

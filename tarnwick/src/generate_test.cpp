@@ -3,27 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/example_graph.h"
 #include "tikz_writer.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr std::string_view kIfElse = "int main() { if (a > b) x = a; else x = b; return x; }";
-
-constexpr std::string_view kIfElseDotBody =
-    "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-    "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-    "D4 [shape=diamond, label=\"(a > b)?\"];\n"
-    "D7 [shape=box, label=\"x = a;\"];\n"
-    "D9 [shape=box, label=\"x = b;\"];\n"
-    "D11 [shape=box, label=\"return x;\"];\n"
-    "D9 -> D11;\n"
-    "D4:s -> D7:n [xlabel=Y];\n"
-    "D7 -> D11;\n"
-    "D4:e -> D9:n [xlabel=N];\n"
-    "D11 -> D1;\n"
-    "D0 -> D4;\n"
-    "}\n";
+using testing::kIfElseDotBody;
+using testing::kIfElseSource;
 
 std::string dot_of(std::string_view source, bool curly = true) {
   auto text = generate(source, "", std::nullopt, curly, false);
@@ -36,29 +23,16 @@ std::string error_of(std::string_view source, std::optional<std::string_view> fu
 }
 
 TEST(Generate, IfElseAsDot) {
-  EXPECT_EQ(dot_of(kIfElse, true), "digraph {\n" + std::string(kIfElseDotBody));
-  EXPECT_EQ(dot_of(kIfElse, false),
+  EXPECT_EQ(dot_of(kIfElseSource, true), "digraph {\n" + std::string(kIfElseDotBody));
+  EXPECT_EQ(dot_of(kIfElseSource, false),
             "digraph {\ngraph [splines=polyline];\n" + std::string(kIfElseDotBody));
 }
 
 TEST(Generate, IfElseAsTikzIgnoresCurly) {
-  const std::string expected =
-      std::string(TIKZ_PREAMBLE) +
-      "\\node[draw] (D0) [rounded rectangle, block] { Begin };\n"
-      "\\node[draw] (D1) [rounded rectangle, block] { End };\n"
-      "\\node[draw] (D4) [diamond, aspect=2, block] { \\spverb$(a > b)$ };\n"
-      "\\node[draw] (D7) [rectangle, block] { \\spverb$x = a;$ };\n"
-      "\\node[draw] (D9) [rectangle, block] { \\spverb$x = b;$ };\n"
-      "\\node[draw] (D11) [rectangle, block] { \\spverb$return x;$ };\n"
-      "\\draw (D9) edge[->] (D11);\n"
-      "\\draw (D4) edge[->, below] node { Y } (D7);\n"
-      "\\draw (D7) edge[->] (D11);\n"
-      "\\draw (D4) edge[->, below] node { N } (D9);\n"
-      "\\draw (D11) edge[->] (D1);\n"
-      "\\draw (D0) edge[->] (D4);\n" +
-      std::string(TIKZ_CLOSING);
-  EXPECT_EQ(generate(kIfElse, "", std::nullopt, true, true).value(), expected);
-  EXPECT_EQ(generate(kIfElse, "", std::nullopt, false, true).value(), expected);
+  const std::string expected = std::string(TIKZ_PREAMBLE) + std::string(testing::kIfElseTikzLines) +
+                               std::string(TIKZ_CLOSING);
+  EXPECT_EQ(generate(kIfElseSource, "", std::nullopt, true, true).value(), expected);
+  EXPECT_EQ(generate(kIfElseSource, "", std::nullopt, false, true).value(), expected);
 }
 
 TEST(Generate, SampleProgramOfTheEditor) {

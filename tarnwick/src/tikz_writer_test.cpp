@@ -29,19 +29,7 @@ TEST(WriteTikz, BeginJoinedToEndIs778Bytes) {
 
 TEST(WriteTikz, KeepsSlotIndicesAndEdgeSlotOrder) {
   EXPECT_EQ(write_tikz(testing::if_else_example_graph()).value(),
-            std::string(TIKZ_PREAMBLE) +
-                "\\node[draw] (D0) [rounded rectangle, block] { Begin };\n"
-                "\\node[draw] (D1) [rounded rectangle, block] { End };\n"
-                "\\node[draw] (D4) [diamond, aspect=2, block] { \\spverb$(a > b)$ };\n"
-                "\\node[draw] (D7) [rectangle, block] { \\spverb$x = a;$ };\n"
-                "\\node[draw] (D9) [rectangle, block] { \\spverb$x = b;$ };\n"
-                "\\node[draw] (D11) [rectangle, block] { \\spverb$return x;$ };\n"
-                "\\draw (D9) edge[->] (D11);\n"
-                "\\draw (D4) edge[->, below] node { Y } (D7);\n"
-                "\\draw (D7) edge[->] (D11);\n"
-                "\\draw (D4) edge[->, below] node { N } (D9);\n"
-                "\\draw (D11) edge[->] (D1);\n"
-                "\\draw (D0) edge[->] (D4);\n" +
+            std::string(TIKZ_PREAMBLE) + std::string(testing::kIfElseTikzLines) +
                 std::string(TIKZ_CLOSING));
 }
 
