@@ -89,8 +89,8 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-std::string debug_name(const GraphNodeType& node) {
-  switch (node.kind) {
+std::string_view kind_name(GraphNodeType::Kind kind) {
+  switch (kind) {
     case GraphNodeType::Kind::Dummy:
       return "Dummy";
     case GraphNodeType::Kind::Begin:
@@ -98,11 +98,18 @@ std::string debug_name(const GraphNodeType& node) {
     case GraphNodeType::Kind::End:
       return "End";
     case GraphNodeType::Kind::Node:
-      return "Node(" + quoted(node.text) + ")";
+      return "Node";
     case GraphNodeType::Kind::Choice:
-      return "Choice(" + quoted(node.text) + ")";
+      return "Choice";
   }
   return {};
+}
+
+std::string debug_name(const GraphNodeType& node) {
+  std::string name(kind_name(node.kind));
+  if (node.kind == GraphNodeType::Kind::Node || node.kind == GraphNodeType::Kind::Choice)
+    name += "(" + quoted(node.text) + ")";
+  return name;
 }
 
 std::string debug_name(const EdgeType& edge) {

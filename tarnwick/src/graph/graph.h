@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct EdgeType {
   static EdgeType branch(bool flag) { return {Kind::Branch, flag}; }
   bool operator==(const EdgeType&) const = default;
 };
+
+// The name of a node kind: "Dummy", "Begin", "End", "Node" or "Choice".
+std::string_view kind_name(GraphNodeType::Kind kind);
 
 // The debug names used by the graph dump: "Dummy", "Node(\"text\")", "Branch(true)", ...
 std::string debug_name(const GraphNodeType& node);

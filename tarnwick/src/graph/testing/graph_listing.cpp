@@ -5,28 +5,12 @@
 namespace tarnwick::testing {
 namespace {
 
-std::string kind_name(GraphNodeType::Kind kind) {
-  switch (kind) {
-    case GraphNodeType::Kind::Dummy:
-      return "Dummy";
-    case GraphNodeType::Kind::Begin:
-      return "Begin";
-    case GraphNodeType::Kind::End:
-      return "End";
-    case GraphNodeType::Kind::Node:
-      return "Node";
-    case GraphNodeType::Kind::Choice:
-      return "Choice";
-  }
-  return "?";
-}
-
 bool has_text(const GraphNodeType& node) {
   return node.kind == GraphNodeType::Kind::Node || node.kind == GraphNodeType::Kind::Choice;
 }
 
 std::string text_of(const GraphNodeType& node) {
-  return has_text(node) ? node.text : kind_name(node.kind);
+  return has_text(node) ? node.text : std::string(kind_name(node.kind));
 }
 
 }  // namespace
@@ -34,7 +18,7 @@ std::string text_of(const GraphNodeType& node) {
 std::vector<std::string> node_list(const Graph& graph) {
   std::vector<std::string> lines;
   graph.for_each_node([&](NodeIndex i, const GraphNodeType& node) {
-    std::string line = std::to_string(i) + " " + kind_name(node.kind);
+    std::string line = std::to_string(i) + " " + std::string(kind_name(node.kind));
     if (has_text(node)) line += " " + node.text;
     lines.push_back(std::move(line));
   });
