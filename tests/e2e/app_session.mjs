@@ -5,19 +5,24 @@ import { Key, Session, WebDriverError, waitFor } from './webdriver.mjs'
 
 const IMAGE_PREFIX = 'data:image/svg+xml;base64, '
 
-// Counts the page's generate_graphviz calls and remembers the text of the last one answered,
-// so a test can tell when the answers have caught up with the editor. It wraps the message
-// handlers' shared prototype: the handler objects themselves are recreated on every access.
+// Records the page's generate_graphviz calls (when each was sent and answered, by the page's
+// clock) and the text of the last one answered, so a script can tell when the answers have
+// caught up with the editor. It wraps the message handlers' shared prototype: the handler
+// objects themselves are made afresh on every access.
 const TRACK_REGENERATIONS = `
   const handlers = Object.getPrototypeOf(window.webkit.messageHandlers.invoke)
   const post = handlers.postMessage
-  const track = (window.tarnwickRegenerations = { sent: 0, answered: 0, code: null })
+  const track = (window.tarnwickRegenerations = { calls: [], answered: 0, code: null })
   handlers.postMessage = function (message) {
     const answer = post.call(this, message)
     if (message?.cmd !== 'generate_graphviz') return answer
-    const code = message.args.code
-    track.sent += 1
-    const settle = () => { track.answered += 1; track.code = code }
+    const call = { sentAt: performance.now(), answeredAt: null }
+    track.calls.push(call)
+    const settle = () => {
+      call.answeredAt = performance.now()
+      track.answered += 1
+      track.code = message.args.code
+    }
     answer.then(settle, settle)
     return answer
   }`
@@ -85,7 +90,7 @@ export class AppSession {
         text,
         src: img ? img.getAttribute('src') : null,
         error: message ? message.textContent : null,
-        caughtUp: track.sent === track.answered && (track.sent === 0 || track.code === text),
+        caughtUp: track.calls.length === track.answered && (track.answered === 0 || track.code === text),
       }`)
     const svg = shown.src === null ? null : svgOfImageSource(shown.src)
     return { ...shown, svg, texts: svg ? svgTexts(svg) : null }
@@ -122,9 +127,25 @@ export class AppSession {
     })
   }
 
+  // Clicks into the editor's text until the editor has the keyboard focus.
+  focusEditor() {
+    return waitFor('the editor to have the focus', async () => {
+      await this.session.click(await this.session.find('.CodeMirror-code'))
+      const focus = await this.session.execute(`
+        const active = document.activeElement
+        return {
+          editor: document.querySelector('.CodeMirror').CodeMirror.hasFocus(),
+          page: document.hasFocus(),
+          active: active && active.tagName + '.' + active.className,
+        }`)
+      if (focus.editor) return true
+      throw new Error(`focus: ${JSON.stringify(focus)}`)
+    })
+  }
+
   // Clicks into the editor's text, then types `keys` (see Session.pressKeys) as real key presses.
   async typeInEditor(...keys) {
-    await this.session.click(await this.session.find('.CodeMirror-code'))
+    await this.focusEditor()
     await this.session.pressKeys(...keys)
   }
 

@@ -9,17 +9,20 @@ import { waitFor, waitForDriver } from './webdriver.mjs'
 const run = promisify(execFile)
 
 // Starts Xvfb on a display it picks itself (-displayfd), so parallel runs never race for one.
-// Resolves with { display, stop }.
+// Resolves with { display, stop }. Xvfb's complaints about the numbers it skipped are shown
+// only if it fails.
 export async function startDisplay({ width = 1280, height = 1024 } = {}) {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'ignore', 'inherit', 'pipe'],
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
   })
+  let complaints = ''
+  xvfb.stderr.on('data', (chunk) => (complaints += chunk))
   let number = ''
   for await (const chunk of xvfb.stdio[3]) {
     number += chunk
     if (number.includes('\n')) break
   }
-  if (!/^\d+\n/.test(number)) throw new Error('Xvfb did not start')
+  if (!/^\d+\n/.test(number)) throw new Error(`Xvfb did not start: ${complaints}`)
   return { display: `:${number.trim()}`, stop: () => stopProcess(xvfb) }
 }
 
@@ -39,9 +42,18 @@ async function freePort() {
 }
 
 // The environment of every program started on `display`: GSettings kept in memory and no
-// accessibility bus, since the test machine has no session bus.
+// accessibility bus, since the test machine has no session bus; and WebKit painting on the
+// CPU. Xvfb has no GPU, so WebKit's GPU painting runs on Mesa's software rasteriser, which
+// crashed the web process (SIGSEGV in swrast_dri.so) in about one run of the suite in forty.
 export function desktopEnv(display) {
-  return { ...process.env, DISPLAY: display, GSETTINGS_BACKEND: 'memory', NO_AT_BRIDGE: '1' }
+  return {
+    ...process.env,
+    DISPLAY: display,
+    GDK_BACKEND: 'x11',
+    GSETTINGS_BACKEND: 'memory',
+    NO_AT_BRIDGE: '1',
+    WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1',
+  }
 }
 
 // Starts WebKitWebDriver for programs on `display`. Resolves with { url, stop }.
