@@ -155,9 +155,7 @@ TEST(Generate, DeepNestingNeverCrashes) {
       {"switches", nested(kDeep, "switch (a) { case 1: ", "x++;", "}")},
       {"labels", nested(kDeep, "l: ", "goto l;", "")},
       {"parentheses", nested(1, "x = ", parentheses, ";")},
-      // Each loop's back edge passes through every junction around it, so the clean-up's work
-      // grows with the square of the depth here.
-      {"do loops", nested(kDeep / 10, "do ", "x++;", " while (a);")},
+      {"do loops", nested(kDeep, "do ", "x++;", " while (a);")},
   };
   for (const Case& c : cases) expect_converts_or_fails(c.source, c.what);
 }

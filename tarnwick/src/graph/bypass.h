@@ -8,6 +8,9 @@
 
 namespace tarnwick {
 
+// Picks the nodes one phase of the clean-up bypasses.
+using NodePicker = bool (*)(const GraphNodeType&);
+
 // True for the auxiliary junctions the builder adds.
 bool is_junction(const GraphNodeType& node);
 // True for a statement box without text (a for-loop's missing initializer or update).

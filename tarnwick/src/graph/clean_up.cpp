@@ -1,10 +1,13 @@
 #include "graph/clean_up.h"
 
+#include <cstdint>
 #include <functional>
 #include <queue>
+#include <span>
 #include <vector>
 
 #include "graph/bypass.h"
+#include "graph/lazy_bypass.h"
 
 namespace tarnwick {
 namespace {
@@ -35,25 +38,45 @@ void remove_unreached_junctions(Graph& graph) {
   }
 }
 
-// Bypasses every node that `wanted` picks, in ascending index order. A bypass adds edges only
-// between nodes that stay and removes only the node itself, so the lowest-indexed node left
-// to pick is always the next one up.
-std::expected<void, ConversionError> bypass_all(Graph& graph,
-                                                bool (*wanted)(const GraphNodeType&)) {
-  for (NodeIndex i = 0; i < graph.node_slots(); ++i) {
-    const GraphNodeType* node = graph.node(i);
-    if (!node || !wanted(*node)) continue;
-    if (auto done = bypass(graph, i); !done) return done;
+// Bypasses every node that each phase picks, phase after phase, in ascending index order. A
+// bypass adds edges only between nodes that stay and removes only the node itself, so the
+// lowest-indexed node left to pick is always the next one up. One bypass costs its node's
+// in-degree, and a chain of junctions can pass the same edges down through every one of them
+// (nested do-while loops), which is quadratic; so once `eager_edges` edges have been re-linked
+// one by one, the rest is done in bulk. That gives up if some node to bypass has not exactly
+// one successor, and the steps are then done one by one after all, to reproduce the error
+// with its graph exactly: only failing inputs pay the quadratic cost.
+std::expected<void, ConversionError> bypass_all(Graph& graph, std::span<const NodePicker> phases,
+                                                std::uint64_t eager_edges) {
+  std::uint64_t relinked = 0;
+  bool bulk_tried = false;
+  for (std::size_t phase = 0; phase < phases.size(); ++phase) {
+    for (NodeIndex i = 0; i < graph.node_slots(); ++i) {
+      const GraphNodeType* node = graph.node(i);
+      if (!node || !phases[phase](*node)) continue;
+      if (relinked >= eager_edges && !bulk_tried) {
+        if (bypass_all_lazily(graph, phases.subspan(phase), i)) return {};
+        bulk_tried = true;
+      }
+      graph.for_each_incoming(i, [&](EdgeIndex, const GraphEdge&) { ++relinked; });
+      if (auto done = bypass(graph, i); !done) return done;
+    }
   }
   return {};
 }
 
 }  // namespace
 
-std::expected<void, ConversionError> clean_up(Graph& graph) {
+std::expected<void, ConversionError> clean_up(Graph& graph, std::uint64_t eager_edges) {
   remove_unreached_junctions(graph);
-  if (auto done = bypass_all(graph, is_junction); !done) return done;
-  return bypass_all(graph, is_empty_box);
+  static constexpr NodePicker kPhases[] = {is_junction, is_empty_box};
+  return bypass_all(graph, kPhases, eager_edges);
+}
+
+std::expected<void, ConversionError> clean_up(Graph& graph) {
+  // Hand-written code re-links about as many edges as the graph has (each junction's few in
+  // edges once); well beyond that, edges are travelling down chains of junctions.
+  return clean_up(graph, 4 * (std::uint64_t{graph.node_slots()} + graph.edge_slots()) + 1024);
 }
 
 }  // namespace tarnwick

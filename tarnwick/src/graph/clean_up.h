@@ -1,6 +1,7 @@
 // The clean-up of a freshly built flow graph.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 
 #include "graph/graph.h"
@@ -14,5 +15,9 @@ namespace tarnwick {
 // No node is added. Fails with UnexpectedOutgoingEdge at the first junction or empty box that
 // does not have exactly one successor; the graph is then half cleaned and only fit to discard.
 std::expected<void, ConversionError> clean_up(Graph& graph);
+
+// The same, with the number of edges re-linked one by one before the rest is re-linked in bulk
+// (same result either way); clean_up() picks a bound linear in the graph's size. For tests.
+std::expected<void, ConversionError> clean_up(Graph& graph, std::uint64_t eager_edges);
 
 }  // namespace tarnwick

@@ -84,19 +84,28 @@ void run(benchmark::State& state) {
   state.counters["edges"] = built.edge_slots();
 }
 
+// clean_up() itself (it is overloaded).
+std::expected<void, ConversionError> fast_clean_up(Graph& graph) {
+  return clean_up(graph);
+}
+
 void BM_CleanUp(benchmark::State& state) {
-  run<clean_up>(state);
+  run<fast_clean_up>(state);
 }
 void BM_LiteralCleanUp(benchmark::State& state) {
   run<testing::literal_clean_up>(state);
 }
 void BM_CleanUpNestedDoWhile(benchmark::State& state) {
-  run<clean_up, nested_do_source>(state);
+  run<fast_clean_up, nested_do_source>(state);
 }
 
 BENCHMARK(BM_CleanUp)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralCleanUp)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CleanUpNestedDoWhile)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanUpNestedDoWhile)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
+#include "graph/bypass.h"
 #include "graph/graph_dump.h"
 #include "graph/testing/graph_listing.h"
 #include "graph/testing/literal_clean_up.h"
@@ -126,33 +129,110 @@ Graph random_graph(std::mt19937& random) {
   return g;
 }
 
+// Long chains of junctions and empty boxes, as nested loops make them: back edges from
+// decisions into the chain, junctions and boxes that lead to themselves, extra edges from
+// anywhere into the chain's nodes (so in-lists are long and travel far), node indices in
+// shuffled order so the bypasses do not follow the chain.
+Graph chain_graph(std::mt19937& random) {
+  auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+  const int length = 2 + static_cast<int>(random() % 60);
+  std::vector<NodeIndex> chain(length);  // chain[k] is the node index of the k-th link
+  for (int k = 0; k < length; ++k) chain[k] = static_cast<NodeIndex>(k + 2);
+  std::shuffle(chain.begin(), chain.end(), random);
+  std::vector<GraphNodeType> weights(length + 2, GraphNodeType::dummy());
+  weights[0] = GraphNodeType::begin();
+  weights[1] = GraphNodeType::end();
+  for (int k = 0; k < length; ++k) {
+    int roll = static_cast<int>(random() % 100);
+    if (roll < 15)
+      weights[chain[k]] = GraphNodeType::choice("c" + std::to_string(k));
+    else if (roll < 30)
+      weights[chain[k]] = GraphNodeType::node("");
+    else if (roll < 36)
+      weights[chain[k]] = GraphNodeType::node("s" + std::to_string(k));
+  }
+  Graph g;
+  for (const GraphNodeType& w : weights) g.add_node(w);
+  std::vector<GraphEdge> edges{{0, chain[0], EdgeType::normal()}};
+  auto link = [&](int k) { return k + 1 < length ? chain[k + 1] : NodeIndex{1}; };
+  for (int k = 0; k < length; ++k) {
+    const NodeIndex from = chain[k];
+    if (weights[from].kind == GraphNodeType::Kind::Choice) {
+      NodeIndex back = chain[random() % (k + 1)];
+      edges.push_back({from, back, EdgeType::branch(true)});
+      edges.push_back({from, link(k), EdgeType::branch(false)});
+    } else {
+      edges.push_back({from, chance(5) ? from : link(k), EdgeType::normal()});
+      if (chance(1)) edges.push_back({from, link(k), EdgeType::normal()});  // broken
+    }
+  }
+  for (int extra = static_cast<int>(random() % (2 * length)); extra > 0; --extra) {
+    // From nodes that may have any number of successors.
+    NodeIndex source = static_cast<NodeIndex>(random() % (length + 2));
+    const GraphNodeType& w = weights[source];
+    if (w.kind == GraphNodeType::Kind::End || is_junction(w) || is_empty_box(w)) continue;
+    edges.push_back({source, chain[random() % length], EdgeType::normal()});
+  }
+  std::shuffle(edges.begin() + 1, edges.end(), random);
+  for (const GraphEdge& e : edges) g.add_edge(e.source, e.target, e.type);
+  return g;
+}
+
+// Cleans a copy of `input` both ways and expects the same outcome: the same graph (down to
+// every in- and out-list order and the free slots' order), or the same error.
+// `eager_edges` as for clean_up(); none for its own choice.
+void expect_same_as_literal(const Graph& input, std::optional<std::uint64_t> eager_edges,
+                            int& succeeded, int& failed) {
+  Graph fast = input;
+  Graph literal = input;
+  SCOPED_TRACE(graph_dump(input));
+  auto fast_result = eager_edges ? clean_up(fast, *eager_edges) : clean_up(fast);
+  auto literal_result = testing::literal_clean_up(literal);
+  ASSERT_EQ(fast_result.has_value(), literal_result.has_value());
+  if (fast_result) {
+    ++succeeded;
+    expect_same_graph(fast, literal);
+    EXPECT_EQ(fast.layout(), literal.layout());
+  } else {
+    ++failed;
+    const auto* a = fast_result.error().get_if<error::UnexpectedOutgoingEdge>();
+    const auto* b = literal_result.error().get_if<error::UnexpectedOutgoingEdge>();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->node, b->node);
+    EXPECT_EQ(a->neighbors, b->neighbors);
+    expect_same_graph(*a->graph, *b->graph);
+    EXPECT_EQ(a->graph->layout(), b->graph->layout());
+  }
+}
+
 TEST(CleanUp, SameOrderAsTheLiteralRescanOnRandomGraphs) {
   std::mt19937 random(20240601);
   int succeeded = 0, failed = 0;
   for (int round = 0; round < 5000; ++round) {
-    Graph fast = random_graph(random);
-    Graph literal = fast;
-    SCOPED_TRACE(graph_dump(fast));
-    auto fast_result = clean_up(fast);
-    auto literal_result = testing::literal_clean_up(literal);
-    ASSERT_EQ(fast_result.has_value(), literal_result.has_value());
-    if (fast_result) {
-      ++succeeded;
-      expect_same_graph(fast, literal);
-    } else {
-      ++failed;
-      const auto* a = fast_result.error().get_if<error::UnexpectedOutgoingEdge>();
-      const auto* b = literal_result.error().get_if<error::UnexpectedOutgoingEdge>();
-      ASSERT_TRUE(a && b);
-      EXPECT_EQ(a->node, b->node);
-      EXPECT_EQ(a->neighbors, b->neighbors);
-      expect_same_graph(*a->graph, *b->graph);
-    }
+    expect_same_as_literal(random_graph(random), std::nullopt, succeeded, failed);
     if (::testing::Test::HasFailure()) return;
   }
   // Both outcomes must be common, or the comparison proves little.
   EXPECT_GT(succeeded, 500);
   EXPECT_GT(failed, 500);
+}
+
+// The bulk re-linking from the first bypass on (bound 0) and from part way through (small
+// bounds), on both kinds of random graph.
+TEST(CleanUp, BulkRelinkingSameAsTheLiteralRescan) {
+  std::mt19937 random(99);
+  for (Graph (*shape)(std::mt19937&) : {random_graph, chain_graph}) {
+    int succeeded = 0, failed = 0;
+    for (int round = 0; round < 3000; ++round) {
+      const Graph input = shape(random);
+      for (std::uint64_t bound : {std::uint64_t{0}, std::uint64_t{random() % 40}}) {
+        expect_same_as_literal(input, bound, succeeded, failed);
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+    EXPECT_GT(succeeded, 1000);
+    EXPECT_GT(failed, 300);
+  }
 }
 
 }  // namespace

@@ -338,10 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeepCase{"IfElses", [](AstRef s) { return if_("(c)", std::move(s), simple("e;")); }, 2,
                  100'000},
         DeepCase{"Whiles", [](AstRef s) { return while_("(c)", std::move(s)); }, 1, 100'000},
-        // Each level's loop-back edge is re-linked through the body entry of every deeper level
-        // (the entries are bypassed outermost first), so the clean-up's work grows with the
-        // square of the depth here.
-        DeepCase{"DoWhiles", [](AstRef s) { return do_while("(c)", std::move(s)); }, 1, 3'000},
+        DeepCase{"DoWhiles", [](AstRef s) { return do_while("(c)", std::move(s)); }, 1, 100'000},
         DeepCase{"Fors", [](AstRef s) { return for_("", "true", "", std::move(s)); }, 1, 100'000},
         DeepCase{"Switches",
                  [](AstRef s) { return switch_("(c)", {"1"}, {labeled({"1"}, std::move(s))}); }, 1,

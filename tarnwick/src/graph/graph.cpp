@@ -79,6 +79,59 @@ void Graph::remove_node(NodeIndex index) {
   --node_count_;
 }
 
+GraphLayout Graph::layout() const {
+  GraphLayout out;
+  out.nodes.resize(nodes_.size());
+  out.incoming.resize(nodes_.size());
+  out.outgoing.resize(nodes_.size());
+  for (NodeIndex i = 0; i < nodes_.size(); ++i) {
+    out.nodes[i] = nodes_[i].weight;
+    for_each_incoming(i, [&](EdgeIndex e, const GraphEdge&) { out.incoming[i].push_back(e); });
+    for_each_outgoing(i, [&](EdgeIndex e, const GraphEdge&) { out.outgoing[i].push_back(e); });
+  }
+  out.edges.resize(edges_.size());
+  for_each_edge([&](EdgeIndex i, const GraphEdge& e) { out.edges[i] = e; });
+  for (NodeIndex i = free_node_; i != kNone; i = nodes_[i].next_free) out.free_nodes.push_back(i);
+  for (EdgeIndex i = free_edge_; i != kNone; i = edges_[i].next_free) out.free_edges.push_back(i);
+  return out;
+}
+
+Graph Graph::from_layout(const GraphLayout& layout) {
+  Graph g;
+  g.nodes_.resize(layout.nodes.size());
+  g.edges_.resize(layout.edges.size());
+  for (EdgeIndex i = 0; i < layout.edges.size(); ++i) {
+    if (layout.edges[i]) g.edges_[i] = EdgeSlot{*layout.edges[i], true};
+  }
+  // Links one list through the given next/prev fields and returns its head.
+  auto link = [&g](const std::vector<EdgeIndex>& list, EdgeIndex EdgeSlot::*next,
+                   EdgeIndex EdgeSlot::*prev) {
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      assert(g.edges_[list[k]].occupied);
+      if (k > 0) g.edges_[list[k]].*prev = list[k - 1];
+      if (k + 1 < list.size()) g.edges_[list[k]].*next = list[k + 1];
+    }
+    return list.empty() ? kNone : list.front();
+  };
+  for (NodeIndex i = 0; i < layout.nodes.size(); ++i) {
+    NodeSlot& slot = g.nodes_[i];
+    slot.weight = layout.nodes[i];
+    if (slot.weight) ++g.node_count_;
+    slot.first_in = link(layout.incoming[i], &EdgeSlot::next_in, &EdgeSlot::prev_in);
+    slot.first_out = link(layout.outgoing[i], &EdgeSlot::next_out, &EdgeSlot::prev_out);
+  }
+  // Free lists are linked from their tail so the first entry ends up at the head.
+  for (auto it = layout.free_nodes.rbegin(); it != layout.free_nodes.rend(); ++it) {
+    assert(!g.nodes_[*it].weight);
+    g.nodes_[*it].next_free = std::exchange(g.free_node_, *it);
+  }
+  for (auto it = layout.free_edges.rbegin(); it != layout.free_edges.rend(); ++it) {
+    assert(!g.edges_[*it].occupied);
+    g.edges_[*it].next_free = std::exchange(g.free_edge_, *it);
+  }
+  return g;
+}
+
 const GraphNodeType* Graph::node(NodeIndex index) const {
   if (index >= nodes_.size() || !nodes_[index].weight) return nullptr;
   return &*nodes_[index].weight;

@@ -57,6 +57,19 @@ struct GraphEdge {
   NodeIndex source;
   NodeIndex target;
   EdgeType type;
+  bool operator==(const GraphEdge&) const = default;
+};
+
+// A graph spelled out slot by slot, with every list in its order (heads first), for code that
+// rebuilds a graph outside the container and must hand it back exactly.
+struct GraphLayout {
+  std::vector<std::optional<GraphNodeType>> nodes;  // by slot; empty when vacant
+  std::vector<std::optional<GraphEdge>> edges;      // by slot; empty when vacant
+  std::vector<std::vector<EdgeIndex>> incoming;     // by node slot
+  std::vector<std::vector<EdgeIndex>> outgoing;     // by node slot
+  std::vector<NodeIndex> free_nodes;                // most recently vacated first
+  std::vector<EdgeIndex> free_edges;                // most recently vacated first
+  bool operator==(const GraphLayout&) const = default;
 };
 
 class Graph {
@@ -69,6 +82,12 @@ class Graph {
   // A moved-from graph is empty and usable (its free lists must not point into slots it lost).
   Graph(Graph&& other) noexcept { *this = std::move(other); }
   Graph& operator=(Graph&& other) noexcept;
+
+  // The graph's complete layout, and the graph of a layout. from_layout() trusts its input
+  // (checked by assertions only): every edge must appear once in its source's outgoing list and
+  // once in its target's incoming list, and every vacant slot once in its free list.
+  GraphLayout layout() const;
+  static Graph from_layout(const GraphLayout& layout);
 
   // Adds a node and returns its index.
   NodeIndex add_node(GraphNodeType weight);

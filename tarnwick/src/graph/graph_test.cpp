@@ -144,6 +144,31 @@ TEST(Graph, CopyKeepsVacantSlotsAndReuseOrder) {
   EXPECT_NE(g.node(0), nullptr);  // the copy is independent
 }
 
+// A graph rebuilt from its layout is the same graph, reuse order included.
+TEST(Graph, LayoutRebuildsTheSameGraph) {
+  std::mt19937 random(77);
+  for (int round = 0; round < 100; ++round) {
+    Graph g = with_nodes(2 + static_cast<int>(random() % 8));
+    for (int k = static_cast<int>(random() % 30); k > 0; --k) {
+      auto pick = [&] { return static_cast<NodeIndex>(random() % g.node_slots()); };
+      NodeIndex s = pick(), t = pick();
+      if (g.node(s) && g.node(t)) g.add_edge(s, t, EdgeType::branch(random() % 2));
+    }
+    for (int k = static_cast<int>(random() % 3); k > 0; --k) {
+      NodeIndex n = static_cast<NodeIndex>(random() % g.node_slots());
+      if (g.node(n)) g.remove_node(n);
+    }
+    Graph rebuilt = Graph::from_layout(g.layout());
+    ASSERT_EQ(rebuilt.layout(), g.layout());
+    EXPECT_EQ(rebuilt.node_count(), g.node_count());
+    const NodeIndex n = rebuilt.add_node(GraphNodeType::end());
+    ASSERT_EQ(n, g.add_node(GraphNodeType::end()));
+    for (int k = 0; k < 4; ++k)
+      ASSERT_EQ(rebuilt.add_edge(n, n, EdgeType::normal()), g.add_edge(n, n, EdgeType::normal()));
+    ASSERT_EQ(rebuilt.layout(), g.layout());
+  }
+}
+
 TEST(Graph, MovedFromGraphIsEmptyAndUsable) {
   Graph g = with_nodes(3);
   g.add_edge(0, 1, EdgeType::normal());
