@@ -8,35 +8,15 @@ namespace {
 
 // Moves the node's child handles onto `out`, leaving the node childless.
 void take_children(AstKind& kind, std::vector<AstRef>& out) {
-  auto take = [&out](AstRef& child) {
+  for_each_child_link(kind, [&out](AstRef& child) {
     if (child) out.push_back(std::move(child));
-  };
-  std::visit(
-      [&](auto& k) {
-        using K = std::decay_t<decltype(k)>;
-        if constexpr (std::is_same_v<K, ast::Compound>) {
-          for (auto& child : k.children) take(child);
-          k.children.clear();
-        } else if constexpr (std::is_same_v<K, ast::If>) {
-          take(k.consequence);
-          take(k.alternative);
-        } else if constexpr (requires { k.body; }) {
-          take(k.body);
-        }
-      },
-      kind);
+  });
 }
 
 bool has_children(const AstKind& kind) {
-  return std::visit(
-      [](const auto& k) {
-        using K = std::decay_t<decltype(k)>;
-        if constexpr (std::is_same_v<K, ast::Compound>) return !k.children.empty();
-        if constexpr (std::is_same_v<K, ast::If>) return k.consequence || k.alternative;
-        if constexpr (requires { k.body; }) return static_cast<bool>(k.body);
-        return false;
-      },
-      kind);
+  bool found = false;
+  for_each_child_link(kind, [&found](const AstRef& child) { found = found || child; });
+  return found;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -69,9 +70,9 @@ struct Goto {
 };
 }  // namespace ast
 
-using AstKind = std::variant<ast::Dummy, ast::Compound, ast::Simple, ast::Continue, ast::Break,
-                             ast::Return, ast::If, ast::While, ast::DoWhile, ast::For,
-                             ast::Switch, ast::Goto>;
+using AstKind =
+    std::variant<ast::Dummy, ast::Compound, ast::Simple, ast::Continue, ast::Break, ast::Return,
+                 ast::If, ast::While, ast::DoWhile, ast::For, ast::Switch, ast::Goto>;
 
 struct AstNode {
   AstKind kind;
@@ -85,6 +86,25 @@ struct AstNode {
   // Releases the subtree without recursing, so a tree of any depth can be dropped.
   ~AstNode();
 };
+
+// Calls f on each child link of `kind` (an AstKind, const or not): a Compound's children in
+// order, an If's consequence then alternative, a loop's or switch's body. Null links included.
+template <class Kind, class F>
+void for_each_child_link(Kind& kind, F&& f) {
+  std::visit(
+      [&f](auto& k) {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, ast::Compound>) {
+          for (auto& child : k.children) f(child);
+        } else if constexpr (std::is_same_v<K, ast::If>) {
+          f(k.consequence);
+          f(k.alternative);
+        } else if constexpr (requires { k.body; }) {
+          f(k.body);
+        }
+      },
+      kind);
+}
 
 // Returns a new node with `labels` absent.
 AstRef make_node(AstKind kind, ByteRange range);

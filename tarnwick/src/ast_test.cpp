@@ -40,18 +40,11 @@ TEST(Ast, FilterChildrenKeepsTheOrderOfThoseKept) {
 
 // Links `child` under `parent` as the only child, through the link each kind has.
 void link(AstNode& parent, AstRef child) {
-  std::visit(
-      [&](auto& k) {
-        using K = std::decay_t<decltype(k)>;
-        if constexpr (std::is_same_v<K, ast::Compound>) {
-          k.children.push_back(std::move(child));
-        } else if constexpr (std::is_same_v<K, ast::If>) {
-          k.consequence = std::move(child);
-        } else if constexpr (requires { k.body; }) {
-          k.body = std::move(child);
-        }
-      },
-      parent.kind);
+  bool linked = false;
+  for_each_child_link(parent.kind, [&](AstRef& link) {
+    if (!linked && !link) link = std::move(child), linked = true;
+  });
+  if (!linked) std::get<ast::Compound>(parent.kind).children.push_back(std::move(child));
 }
 
 TEST(Ast, DroppingTheRootOfAnyDepthReleasesEverything) {

@@ -129,19 +129,7 @@ std::size_t depth_of(const AstNode& root) {
     auto push = [&pending, depth](const AstRef& child) {
       if (child) pending.emplace_back(child.get(), depth + 1);
     };
-    std::visit(
-        [&](const auto& kind) {
-          using K = std::decay_t<decltype(kind)>;
-          if constexpr (std::is_same_v<K, ast::Compound>) {
-            for (const AstRef& child : kind.children) push(child);
-          } else if constexpr (std::is_same_v<K, ast::If>) {
-            push(kind.consequence);
-            push(kind.alternative);
-          } else if constexpr (requires { kind.body; }) {
-            push(kind.body);
-          }
-        },
-        node->kind);
+    for_each_child_link(node->kind, push);
   }
   return deepest;
 }

@@ -1,6 +1,5 @@
 #include "parser/remove_dummies.h"
 
-#include <type_traits>
 #include <vector>
 
 namespace tarnwick {
@@ -15,22 +14,12 @@ void remove_dummies(AstNode& root) {
   while (!pending.empty()) {
     AstNode& node = *pending.back();
     pending.pop_back();
-    std::visit(
-        [&](auto& kind) {
-          using K = std::decay_t<decltype(kind)>;
-          if constexpr (std::is_same_v<K, ast::Compound>) {
-            filter_children(kind, [](const AstNode& child) {
-              return !std::holds_alternative<ast::Dummy>(child.kind);
-            });
-            for (const AstRef& child : kind.children) push(child);
-          } else if constexpr (std::is_same_v<K, ast::If>) {
-            push(kind.consequence);
-            push(kind.alternative);
-          } else if constexpr (requires { kind.body; }) {
-            push(kind.body);
-          }
-        },
-        node.kind);
+    if (auto* block = std::get_if<ast::Compound>(&node.kind)) {
+      filter_children(*block, [](const AstNode& child) {
+        return !std::holds_alternative<ast::Dummy>(child.kind);
+      });
+    }
+    for_each_child_link(node.kind, push);
   }
 }
 
