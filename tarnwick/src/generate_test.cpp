@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/example_graph.h"
+#include "testing/goto_nowhere.h"
 #include "tikz_writer.h"
 
 namespace tarnwick {
@@ -80,13 +81,8 @@ TEST(Generate, FailuresAndTheirOrder) {
       // The lookup fails before the bytes are checked.
       {"lookup before UTF-8", "int f() {} // \xff", "target function not found"},
       {"break outside a loop", "int main() { break; }", "unexpected break"},
-      {"jump to a label no statement carries", "int main() { goto nowhere; }",
-       "unexpected outgoing edge: NodeIndex(4), neighbors: [], graph: digraph {\n"
-       "    0 [ label = \"Begin\" ]\n"
-       "    1 [ label = \"End\" ]\n"
-       "    4 [ label = \"Dummy\" ]\n"
-       "    0 -> 4 [ label = \"Normal\" ]\n"
-       "}\n"},
+      {"jump to a label no statement carries", testing::kGotoNowhereSource,
+       testing::kGotoNowhereMessage},
   };
   for (const Case& c : cases) EXPECT_EQ(error_of(c.source), c.message) << c.what;
 }

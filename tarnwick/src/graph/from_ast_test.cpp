@@ -9,6 +9,7 @@
 #include "graph/build.h"
 #include "graph/testing/graph_listing.h"
 #include "graph/testing/statements.h"
+#include "testing/goto_nowhere.h"
 
 namespace tarnwick {
 namespace {
@@ -244,15 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(Graph, GotoToNowhereMessage) {
-  auto graph = from_ast(block({goto_("nowhere")}), "int main() { goto nowhere; }", "");
+  auto graph = from_ast(block({goto_("nowhere")}), testing::kGotoNowhereSource, "");
   ASSERT_FALSE(graph.has_value());
-  EXPECT_EQ(graph.error().message(),
-            "unexpected outgoing edge: NodeIndex(4), neighbors: [], graph: digraph {\n"
-            "    0 [ label = \"Begin\" ]\n"
-            "    1 [ label = \"End\" ]\n"
-            "    4 [ label = \"Dummy\" ]\n"
-            "    0 -> 4 [ label = \"Normal\" ]\n"
-            "}\n");
+  EXPECT_EQ(graph.error().message(), testing::kGotoNowhereMessage);
 }
 
 struct JunctionError {

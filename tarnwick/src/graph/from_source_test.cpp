@@ -7,6 +7,7 @@
 #include "graph/from_ast.h"
 #include "graph/testing/graph_listing.h"
 #include "parser/parse.h"
+#include "testing/goto_nowhere.h"
 
 namespace tarnwick {
 namespace {
@@ -60,15 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"0: 4 -> 1 false", "3: 4 -> 4 true", "9: 0 -> 4"}}));
 
 TEST(Graph, GotoToNowhereFromSource) {
-  auto graph = convert("int main() { goto nowhere; }");
+  auto graph = convert(std::string(testing::kGotoNowhereSource));
   ASSERT_FALSE(graph.has_value());
-  EXPECT_EQ(graph.error().message(),
-            "unexpected outgoing edge: NodeIndex(4), neighbors: [], graph: digraph {\n"
-            "    0 [ label = \"Begin\" ]\n"
-            "    1 [ label = \"End\" ]\n"
-            "    4 [ label = \"Dummy\" ]\n"
-            "    0 -> 4 [ label = \"Normal\" ]\n"
-            "}\n");
+  EXPECT_EQ(graph.error().message(), testing::kGotoNowhereMessage);
 }
 
 TEST(Graph, BreakOutsideLoopPointsAtItsStatement) {
