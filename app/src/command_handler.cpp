@@ -22,7 +22,7 @@ std::expected<std::string, std::string> read_code(std::string_view args_json) {
 }
 
 std::expected<std::string, std::string> generate_graphviz(const std::string& code) {
-  auto dot = generate(code, "", std::nullopt, /*curly=*/true, /*tikz=*/false);
+  auto dot = generate(code);
   if (!dot) return std::unexpected(dot.error().message());
   return std::move(*dot);
 }

@@ -1,5 +1,6 @@
 #include "tarnwick/conversion_error.h"
 
+#include "error_payload.h"
 #include "graph/graph_dump.h"
 
 namespace tarnwick {
@@ -19,28 +20,66 @@ std::string message_of(const error::UnexpectedOutgoingEdge& e) {
 std::string message_of(const error::UnexpectedDummyGraphNode& e) {
   return "unexpected dummy graph node " + graph_dump(*e.graph);
 }
-std::string message_of(const error::GarbageToken& e) { return "garbage token " + e.kind; }
+std::string message_of(const error::GarbageToken& e) {
+  return "garbage token " + e.kind;
+}
 std::string message_of(const error::TargetFunctionNotFound&) {
   return "target function not found";
 }
-std::string message_of(const error::DeclaratorNotFound&) { return "declarator not found"; }
-std::string message_of(const error::ChildNotFound&) { return "child not found"; }
-std::string message_of(const error::ParseFailed&) { return "treesitter parse failed"; }
-std::string message_of(const error::UnexpectedContinue&) { return "unexpected continue"; }
-std::string message_of(const error::UnexpectedBreak&) { return "unexpected break"; }
+std::string message_of(const error::DeclaratorNotFound&) {
+  return "declarator not found";
+}
+std::string message_of(const error::ChildNotFound&) {
+  return "child not found";
+}
+std::string message_of(const error::ParseFailed&) {
+  return "treesitter parse failed";
+}
+std::string message_of(const error::UnexpectedContinue&) {
+  return "unexpected continue";
+}
+std::string message_of(const error::UnexpectedBreak&) {
+  return "unexpected break";
+}
 std::string message_of(const error::UnexpectedDummyAstNode&) {
   return "unexpected dummy ast node";
 }
 // The kinds that wrap a lower-level failure say only this; callers inspect the kind.
-std::string message_of(const error::GrammarRejected&) { return "transparent"; }
-std::string message_of(const error::NodeTextNotUtf8&) { return "transparent"; }
-std::string message_of(const error::SourceNotUtf8&) { return "transparent"; }
-std::string message_of(const error::NoLabelScope&) { return "transparent"; }
+std::string message_of(const error::GrammarRejected&) {
+  return "transparent";
+}
+std::string message_of(const error::NodeTextNotUtf8&) {
+  return "transparent";
+}
+std::string message_of(const error::SourceNotUtf8&) {
+  return "transparent";
+}
+std::string message_of(const error::NoLabelScope&) {
+  return "transparent";
+}
+
+const detail::ErrorPayload::Variant& kind_of(const ConversionError& e) {
+  return detail::payload_of(e).kind;
+}
 
 }  // namespace
 
+namespace detail {
+const ErrorPayload& payload_of(const ConversionError& error) {
+  return *error.payload_;
+}
+}  // namespace detail
+
+ConversionError::ConversionError(std::shared_ptr<const detail::ErrorPayload> payload)
+    : payload_(std::move(payload)) {}
+
+// The payload variants are declared in ErrorKind's order.
+ErrorKind ConversionError::kind() const {
+  return static_cast<ErrorKind>(kind_of(*this).index());
+}
+
 std::string ConversionError::message() const {
-  return std::visit([](const auto& e) { return message_of(e); }, payload_);
+  return std::visit([](const auto& e) { return message_of(e); }, kind_of(*this));
 }
 
 const DiagnosticSource* ConversionError::source() const {
@@ -49,7 +88,7 @@ const DiagnosticSource* ConversionError::source() const {
         if constexpr (requires { e.source; }) return &e.source;
         return nullptr;
       },
-      payload_);
+      kind_of(*this));
 }
 
 const DiagnosticSpan* ConversionError::span() const {
@@ -58,7 +97,45 @@ const DiagnosticSpan* ConversionError::span() const {
         if constexpr (requires { e.span; }) return &e.span;
         return nullptr;
       },
-      payload_);
+      kind_of(*this));
+}
+
+const Utf8Error* ConversionError::utf8_error() const {
+  return std::visit(
+      [](const auto& e) -> const Utf8Error* {
+        if constexpr (requires { e.error; }) return &e.error;
+        return nullptr;
+      },
+      kind_of(*this));
+}
+
+std::optional<std::uint32_t> ConversionError::grammar_version() const {
+  if (const auto* e = payload_if<error::GrammarRejected>(*this)) return e->version;
+  return std::nullopt;
+}
+
+std::string_view ConversionError::target_name() const {
+  if (const auto* e = payload_if<error::TargetFunctionNotFound>(*this)) return e->name;
+  return {};
+}
+
+std::optional<std::uint32_t> ConversionError::node() const {
+  if (const auto* e = payload_if<error::UnexpectedOutgoingEdge>(*this)) return e->node;
+  return std::nullopt;
+}
+
+std::span<const std::uint32_t> ConversionError::neighbors() const {
+  if (const auto* e = payload_if<error::UnexpectedOutgoingEdge>(*this)) return e->neighbors;
+  return {};
+}
+
+std::string ConversionError::graph_listing() const {
+  return std::visit(
+      [](const auto& e) -> std::string {
+        if constexpr (requires { e.graph; }) return graph_dump(*e.graph);
+        return {};
+      },
+      kind_of(*this));
 }
 
 }  // namespace tarnwick

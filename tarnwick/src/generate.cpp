@@ -1,6 +1,7 @@
 #include "tarnwick/generate.h"
 
 #include "dot_writer.h"
+#include "error_payload.h"
 #include "graph/from_ast.h"
 #include "parser/parse.h"
 #include "tikz_writer.h"
@@ -9,18 +10,31 @@
 namespace tarnwick {
 
 std::expected<std::string, ConversionError> generate(std::string_view source,
-                                                     std::string_view source_name,
-                                                     std::optional<std::string_view> function_name,
-                                                     bool curly, bool tikz) {
-  auto tree = parse(source, function_name);
+                                                     const Options& options) {
+  const std::optional<std::string_view> function =
+      options.function ? std::optional<std::string_view>(*options.function) : std::nullopt;
+  auto tree = parse(source, function);
   if (!tree) return std::unexpected(std::move(tree.error()));
   // A parse failure takes precedence over bytes that are not UTF-8.
   if (auto valid = check_utf8(source); !valid)
-    return std::unexpected(
-        ConversionError(error::SourceNotUtf8{std::string(source), valid.error()}));
-  auto graph = from_ast(std::move(*tree), source, source_name);
+    return std::unexpected(make_error(error::SourceNotUtf8{std::string(source), valid.error()}));
+  auto graph = from_ast(std::move(*tree), source, options.source_name);
   if (!graph) return std::unexpected(std::move(graph.error()));
-  return tikz ? write_tikz(*graph) : write_dot(*graph, curly);
+  if (options.format == Format::Tikz) return write_tikz(*graph);
+  return write_dot(*graph, options.edges == EdgeStyle::Curved);
+}
+
+std::expected<std::string, ConversionError> generate(std::string_view source,
+                                                     std::string_view source_name,
+                                                     std::optional<std::string_view> function_name,
+                                                     bool curly, bool tikz) {
+  return generate(source, Options{
+                              .function = function_name.transform(
+                                  [](std::string_view name) { return std::string(name); }),
+                              .format = tikz ? Format::Tikz : Format::Dot,
+                              .edges = curly ? EdgeStyle::Curved : EdgeStyle::Polyline,
+                              .source_name = std::string(source_name),
+                          });
 }
 
 }  // namespace tarnwick

@@ -57,7 +57,7 @@ void report(benchmark::State& state, const Source& source) {
 void BM_Generate(benchmark::State& state) {
   const Source& source = source_of(state.range(0));
   for (auto _ : state) {
-    auto dot = tarnwick::generate(source.text, "", std::nullopt, true, false);
+    auto dot = tarnwick::generate(source.text);
     if (!dot) state.SkipWithError(dot.error().message().c_str());
     benchmark::DoNotOptimize(dot);
   }
@@ -67,7 +67,7 @@ void BM_Generate(benchmark::State& state) {
 void BM_GenerateTikz(benchmark::State& state) {
   const Source& source = source_of(state.range(0));
   for (auto _ : state) {
-    auto tikz = tarnwick::generate(source.text, "", std::nullopt, true, true);
+    auto tikz = tarnwick::generate(source.text, {.format = tarnwick::Format::Tikz});
     if (!tikz) state.SkipWithError(tikz.error().message().c_str());
     benchmark::DoNotOptimize(tikz);
   }

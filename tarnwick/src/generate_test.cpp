@@ -1,5 +1,6 @@
 // The whole conversion, source text in, DOT text or TikZ document out.
 #include "tarnwick/generate.h"
+#include "error_payload.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,12 @@ using testing::kIfElseDotBody;
 using testing::kIfElseSource;
 
 std::string dot_of(std::string_view source, bool curly = true) {
-  auto text = generate(source, "", std::nullopt, curly, false);
+  auto text = generate(source, {.edges = curly ? EdgeStyle::Curved : EdgeStyle::Polyline});
   return text ? *text : "error: " + text.error().message();
 }
 
-std::string error_of(std::string_view source, std::optional<std::string_view> function = {}) {
-  auto text = generate(source, "", function, true, false);
+std::string error_of(std::string_view source, std::optional<std::string> function = {}) {
+  auto text = generate(source, {.function = std::move(function)});
   return text ? "no error" : text.error().message();
 }
 
@@ -29,11 +30,42 @@ TEST(Generate, IfElseAsDot) {
             "digraph {\ngraph [splines=polyline];\n" + std::string(kIfElseDotBody));
 }
 
-TEST(Generate, IfElseAsTikzIgnoresCurly) {
+TEST(Generate, IfElseAsTikzIgnoresTheEdgeStyle) {
   const std::string expected = std::string(TIKZ_PREAMBLE) + std::string(testing::kIfElseTikzLines) +
                                std::string(TIKZ_CLOSING);
-  EXPECT_EQ(generate(kIfElseSource, "", std::nullopt, true, true).value(), expected);
-  EXPECT_EQ(generate(kIfElseSource, "", std::nullopt, false, true).value(), expected);
+  EXPECT_EQ(generate(kIfElseSource, {.format = Format::Tikz}).value(), expected);
+  EXPECT_EQ(generate(kIfElseSource, {.format = Format::Tikz, .edges = EdgeStyle::Polyline}).value(),
+            expected);
+}
+
+// The positional form is a thin wrapper: every combination gives what the options give, on
+// success and on failure alike.
+TEST(Generate, PositionalArgumentsGiveWhatOptionsGive) {
+  constexpr std::string_view source = "int twice(int v) { return 2 * v; } int main() { break; }";
+  const std::optional<std::string_view> functions[] = {std::nullopt, "twice", "nowhere"};
+  for (auto function : functions) {
+    for (bool curly : {true, false}) {
+      for (bool tikz : {true, false}) {
+        auto positional = generate(source, "a.cpp", function, curly, tikz);
+        auto with_options =
+            generate(source, {.function = function.transform([](auto f) { return std::string(f); }),
+                              .format = tikz ? Format::Tikz : Format::Dot,
+                              .edges = curly ? EdgeStyle::Curved : EdgeStyle::Polyline,
+                              .source_name = "a.cpp"});
+        ASSERT_EQ(positional.has_value(), with_options.has_value());
+        if (positional) {
+          EXPECT_EQ(*positional, *with_options);
+        } else {
+          EXPECT_EQ(positional.error().kind(), with_options.error().kind());
+          EXPECT_EQ(positional.error().message(), with_options.error().message());
+          ASSERT_EQ(positional.error().source() == nullptr,
+                    with_options.error().source() == nullptr);
+          if (positional.error().source())
+            EXPECT_EQ(*positional.error().source(), *with_options.error().source());
+        }
+      }
+    }
+  }
 }
 
 TEST(Generate, SampleProgramOfTheEditor) {
@@ -92,7 +124,7 @@ TEST(Generate, SourceNotUtf8OwnsACopyOfTheSource) {
   auto result = generate(source, "", std::nullopt, true, false);
   source.assign(source.size(), 'x');
   ASSERT_FALSE(result.has_value());
-  const auto* e = result.error().get_if<error::SourceNotUtf8>();
+  const auto* e = payload_if<error::SourceNotUtf8>(result.error());
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->bytes, "int main() { return 0; } // \xE2\x82");
   EXPECT_EQ(e->error, (Utf8Error{28, std::nullopt}));
@@ -101,13 +133,13 @@ TEST(Generate, SourceNotUtf8OwnsACopyOfTheSource) {
 TEST(Generate, FunctionNameAndSourceNameUse) {
   constexpr std::string_view source = "int twice(int v) { return 2 * v; } int main() { break; }";
   EXPECT_EQ(error_of(source, "Twice"), "target function not found");
-  auto twice = generate(source, "a.cpp", "twice", true, false);
+  auto twice = generate(source, {.function = "twice", .source_name = "a.cpp"});
   ASSERT_TRUE(twice.has_value());
   EXPECT_NE(twice->find("D4 [shape=box, label=\"return 2 * v;\"];\n"), std::string::npos);
-  EXPECT_EQ(generate(source, "", "twice", true, false).value(), *twice);
+  EXPECT_EQ(generate(source, {.function = "twice"}).value(), *twice);
 
   // The source name reaches the diagnostic context only.
-  auto named = generate(source, "a.cpp", std::nullopt, true, false);
+  auto named = generate(source, {.source_name = "a.cpp"});
   ASSERT_FALSE(named.has_value());
   EXPECT_EQ(named.error().message(), "unexpected break");
   ASSERT_NE(named.error().source(), nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "error_payload.h"
 #include "graph/graph.h"
 #include "tarnwick/conversion_error.h"
 
@@ -32,7 +33,7 @@ std::expected<std::string, ConversionError> append_graph_lines(const Graph& grap
     if (node == nullptr) continue;
     if (node->kind == GraphNodeType::Kind::Dummy)
       return std::unexpected(
-          ConversionError(error::UnexpectedDummyGraphNode{std::make_shared<const Graph>(graph)}));
+          make_error(error::UnexpectedDummyGraphNode{std::make_shared<const Graph>(graph)}));
     node_line(out, i, *node);
   }
   graph.for_each_edge([&](EdgeIndex, const GraphEdge& edge) { edge_line(out, edge); });

@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "graph_lines.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ TEST(Writers, DummyNodeFailsWithACopyOfTheGraph) {
     for (const Graph& graph : graphs) {
       auto result = write(graph);
       ASSERT_FALSE(result.has_value());
-      const auto* dummy = result.error().get_if<error::UnexpectedDummyGraphNode>();
+      const auto* dummy = payload_if<error::UnexpectedDummyGraphNode>(result.error());
       ASSERT_NE(dummy, nullptr);
       ASSERT_NE(dummy->graph, nullptr);
       EXPECT_TRUE(testing::same_slots(*dummy->graph, graph));

@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <variant>
-#include <vector>
+#include <string_view>
 
 namespace tarnwick {
-
-class Graph;  // The flow graph, carried whole by the two graph error kinds.
 
 // A byte offset and a byte length in the source.
 struct DiagnosticSpan {
@@ -35,87 +33,69 @@ struct Utf8Error {
   bool operator==(const Utf8Error&) const = default;
 };
 
-// The kinds of ConversionError, each with the payload it owns.
-namespace error {
-struct GrammarRejected {
-  std::uint32_t version;  // the grammar's language version that tree-sitter refused
+// What went wrong. New kinds may be added; code that switches over them needs a default.
+enum class ErrorKind {
+  GrammarRejected,           // tree-sitter refused the C++ grammar
+  NodeTextNotUtf8,           // a text the chart needs is not UTF-8
+  SourceNotUtf8,             // the source is not UTF-8
+  NoLabelScope,              // a label had no scope to be recorded in
+  TargetFunctionNotFound,    // no function of the sought name
+  DeclaratorNotFound,        // a function definition without a declarator
+  ChildNotFound,             // a syntax node lacks a part the chart needs
+  ParseFailed,               // tree-sitter gave no syntax tree
+  GarbageToken,              // a statement kind the parser does not translate (never returned)
+  UnexpectedContinue,        // a continue outside any loop
+  UnexpectedBreak,           // a break outside any loop or switch
+  UnexpectedDummyAstNode,    // an untranslated statement used as a branch or loop body
+  UnexpectedDummyGraphNode,  // a junction reached a writer
+  UnexpectedOutgoingEdge,    // a junction without exactly one successor (goto, label, case)
 };
-struct NodeTextNotUtf8 {
-  Utf8Error error;
-};
-struct SourceNotUtf8 {
-  std::string bytes;  // a copy of the whole source
-  Utf8Error error;
-};
-struct NoLabelScope {};
-struct TargetFunctionNotFound {
-  std::string name;     // the name that was sought
-  DiagnosticSpan span;  // offset 0, length of the name in bytes
-};
-struct DeclaratorNotFound {};
-struct ChildNotFound {};
-struct ParseFailed {};
-struct GarbageToken {
-  std::string kind;  // the syntax node's kind name
-};
-struct UnexpectedContinue {
-  DiagnosticSource source;
-  DiagnosticSpan span;  // the statement's bytes
-};
-struct UnexpectedBreak {
-  DiagnosticSource source;
-  DiagnosticSpan span;
-};
-struct UnexpectedDummyAstNode {
-  DiagnosticSource source;
-  DiagnosticSpan span;
-};
-struct UnexpectedDummyGraphNode {
-  std::shared_ptr<const Graph> graph;  // a copy of the whole graph, never null
-};
-struct UnexpectedOutgoingEdge {
-  std::uint32_t node;                    // the junction that does not have exactly one successor
-  std::vector<std::uint32_t> neighbors;  // its successors, most recently linked first
-  std::shared_ptr<const Graph> graph;    // a copy of the graph before the failing step, never null
-};
-}  // namespace error
+
+class ConversionError;
+namespace detail {
+struct ErrorPayload;
+const ErrorPayload& payload_of(const ConversionError& error);
+}  // namespace detail
 
 // A failed conversion. Owns its payload: it stays valid after the call that made it and after
-// the caller released the source.
+// the caller released the source. Copies are cheap and share the same immutable payload.
 class ConversionError {
  public:
-  using Payload =
-      std::variant<error::GrammarRejected, error::NodeTextNotUtf8, error::SourceNotUtf8,
-                   error::NoLabelScope, error::TargetFunctionNotFound, error::DeclaratorNotFound,
-                   error::ChildNotFound, error::ParseFailed, error::GarbageToken,
-                   error::UnexpectedContinue, error::UnexpectedBreak,
-                   error::UnexpectedDummyAstNode, error::UnexpectedDummyGraphNode,
-                   error::UnexpectedOutgoingEdge>;
+  // Made by the library only.
+  explicit ConversionError(std::shared_ptr<const detail::ErrorPayload> payload);
 
-  ConversionError(Payload payload) : payload_(std::move(payload)) {}
-
-  const Payload& payload() const { return payload_; }
-
-  // True when the error is of kind K.
-  template <class K>
-  bool is() const {
-    return std::holds_alternative<K>(payload_);
-  }
-  // The payload of kind K, or null when the error is of another kind.
-  template <class K>
-  const K* get_if() const {
-    return std::get_if<K>(&payload_);
-  }
+  ErrorKind kind() const;
 
   // The display form: the kind's fixed message text. Never fails.
   std::string message() const;
 
-  // The source and the statement's span, for the kinds that carry them; null otherwise.
+  // The source and the statement's span, for the kinds that point at a statement
+  // (UnexpectedContinue, UnexpectedBreak, UnexpectedDummyAstNode); null otherwise.
+  // TargetFunctionNotFound has a span too (offset 0, the name's length) but no source.
   const DiagnosticSource* source() const;
   const DiagnosticSpan* span() const;
 
+  // Where the bytes stop being UTF-8, for NodeTextNotUtf8 and SourceNotUtf8; null otherwise.
+  const Utf8Error* utf8_error() const;
+
+  // The grammar's language version that tree-sitter refused, for GrammarRejected.
+  std::optional<std::uint32_t> grammar_version() const;
+
+  // The name that was sought, for TargetFunctionNotFound; empty otherwise.
+  std::string_view target_name() const;
+
+  // For UnexpectedOutgoingEdge: the junction's node index, and its successors' indices, most
+  // recently linked first. Nothing and empty otherwise.
+  std::optional<std::uint32_t> node() const;
+  std::span<const std::uint32_t> neighbors() const;
+
+  // The listing of the flow graph carried by UnexpectedOutgoingEdge and
+  // UnexpectedDummyGraphNode (the text their messages end with); empty otherwise.
+  std::string graph_listing() const;
+
  private:
-  Payload payload_;
+  friend const detail::ErrorPayload& detail::payload_of(const ConversionError& error);
+  std::shared_ptr<const detail::ErrorPayload> payload_;
 };
 
 }  // namespace tarnwick

@@ -1,4 +1,5 @@
 #include "cli/diagnostic.h"
+#include "error_payload.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@ namespace tarnwick::cli {
 namespace {
 
 ConversionError unexpected_break(std::string text, std::size_t offset, std::size_t length) {
-  return ConversionError(
+  return make_error(
       error::UnexpectedBreak{{"ignored.cpp", std::move(text)}, {offset, length}});
 }
 
@@ -40,9 +41,9 @@ TEST(RenderDiagnostic, PointsAtTheStatementLikeACompiler) {
 
 TEST(RenderDiagnostic, KindsWithoutAStatementGiveTheMessageOnly) {
   EXPECT_EQ(
-      render_diagnostic(ConversionError(error::TargetFunctionNotFound{"main", {0, 4}}), "<stdin>"),
+      render_diagnostic(make_error(error::TargetFunctionNotFound{"main", {0, 4}}), "<stdin>"),
       "<stdin>: error: target function not found\n");
-  EXPECT_EQ(render_diagnostic(ConversionError(error::NoLabelScope{}), "x.cpp"),
+  EXPECT_EQ(render_diagnostic(make_error(error::NoLabelScope{}), "x.cpp"),
             "x.cpp: error: transparent\n");
 }
 

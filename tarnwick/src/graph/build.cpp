@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "graph/build.h"
 
 #include <string>

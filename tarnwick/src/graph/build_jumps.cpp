@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "error_payload.h"
 #include "graph/build_kinds.h"
 
 namespace tarnwick {

@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "graph/build.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ TEST(Graph, LabelWithoutAnyScopeFailsWithNoLabelScope) {
   ctx.graph.add_node(GraphNodeType::end());
   auto built = build(*goto_("L"), ctx);
   ASSERT_FALSE(built.has_value());
-  EXPECT_TRUE(built.error().is<error::NoLabelScope>());
+  EXPECT_TRUE(is<error::NoLabelScope>(built.error()));
   EXPECT_EQ(built.error().message(), "transparent");
 }
 

@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "graph/bypass.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ std::expected<void, ConversionError> bypass(Graph& graph, NodeIndex node) {
   graph.for_each_outgoing(node,
                           [&](EdgeIndex, const GraphEdge& e) { successors.push_back(e.target); });
   if (successors.size() != 1) {
-    return std::unexpected(ConversionError(error::UnexpectedOutgoingEdge{
+    return std::unexpected(make_error(error::UnexpectedOutgoingEdge{
         node, std::move(successors), std::make_shared<const Graph>(graph)}));
   }
   // Listed before any edge is added: a node that leads to itself gains incoming edges here.

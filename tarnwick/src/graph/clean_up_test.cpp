@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "graph/clean_up.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ TEST(CleanUp, ErrorCarriesTheGraphAsExamined) {
   g.add_edge(2, 1, EdgeType::branch(false));
   auto cleaned = clean_up(g);
   ASSERT_FALSE(cleaned.has_value());
-  const auto* e = cleaned.error().get_if<error::UnexpectedOutgoingEdge>();
+  const auto* e = payload_if<error::UnexpectedOutgoingEdge>(cleaned.error());
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->node, 2u);
   EXPECT_EQ(e->neighbors, (std::vector<NodeIndex>{1, 1}));
@@ -195,8 +196,8 @@ void expect_same_as_literal(const Graph& input, std::optional<std::uint64_t> eag
     EXPECT_EQ(fast.layout(), literal.layout());
   } else {
     ++failed;
-    const auto* a = fast_result.error().get_if<error::UnexpectedOutgoingEdge>();
-    const auto* b = literal_result.error().get_if<error::UnexpectedOutgoingEdge>();
+    const auto* a = payload_if<error::UnexpectedOutgoingEdge>(fast_result.error());
+    const auto* b = payload_if<error::UnexpectedOutgoingEdge>(literal_result.error());
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->node, b->node);
     EXPECT_EQ(a->neighbors, b->neighbors);

@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "graph/from_ast.h"
 
 #include <gtest/gtest.h>
@@ -203,11 +204,6 @@ TEST_P(StatementError, KindMessageSourceAndSpan) {
   EXPECT_EQ(*e.span(), GetParam().span);
 }
 
-template <class K>
-bool is(const ConversionError& e) {
-  return e.is<K>();
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Graph, StatementError,
     ::testing::Values(ErrorCase{"BreakOutsideLoopAndSwitch",
@@ -266,7 +262,7 @@ class BrokenJunction : public ::testing::TestWithParam<JunctionError> {};
 TEST_P(BrokenJunction, FailsWithTheJunctionAndItsSuccessors) {
   auto graph = from_ast(GetParam().body, "", "");
   ASSERT_FALSE(graph.has_value());
-  const auto* e = graph.error().get_if<error::UnexpectedOutgoingEdge>();
+  const auto* e = payload_if<error::UnexpectedOutgoingEdge>(graph.error());
   ASSERT_NE(e, nullptr) << graph.error().message();
   EXPECT_EQ(e->node, GetParam().node);
   EXPECT_EQ(e->neighbors, GetParam().neighbors);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "error_payload.h"
 #include "graph/from_ast.h"
 #include "graph/testing/graph_listing.h"
 #include "parser/parse.h"
@@ -70,7 +71,7 @@ TEST(Graph, BreakOutsideLoopPointsAtItsStatement) {
   const std::string source = "int main() { a(); break; }";
   auto graph = convert(source);
   ASSERT_FALSE(graph.has_value());
-  EXPECT_TRUE(graph.error().is<error::UnexpectedBreak>());
+  EXPECT_TRUE(is<error::UnexpectedBreak>(graph.error()));
   EXPECT_EQ(*graph.error().source(), (DiagnosticSource{"main.cpp", source}));
   EXPECT_EQ(*graph.error().span(), (DiagnosticSpan{18, 6}));
 }

@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "graph/graph_context.h"
 
 namespace tarnwick {
@@ -18,7 +19,7 @@ std::optional<NodeIndex> GraphContext::lookup_label(const std::string& label) co
 
 std::expected<void, ConversionError> GraphContext::record_label(const std::string& label,
                                                                 NodeIndex node) {
-  if (label_scopes.empty()) return std::unexpected(ConversionError(error::NoLabelScope{}));
+  if (label_scopes.empty()) return std::unexpected(make_error(error::NoLabelScope{}));
   label_scopes.front().insert_or_assign(label, node);
   return {};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ast.h"
+#include "error_payload.h"
 #include "graph/graph.h"
 #include "tarnwick/conversion_error.h"
 
@@ -48,7 +49,7 @@ struct GraphContext {
   // points at `statement` and owns a copy of the source.
   template <class K>
   ConversionError statement_error(const AstNode& statement) const {
-    return ConversionError(K{DiagnosticSource{std::string(source_name), std::string(source_text)},
+    return make_error(K{DiagnosticSource{std::string(source_name), std::string(source_text)},
                              span_of(statement)});
   }
 

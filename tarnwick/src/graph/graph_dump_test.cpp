@@ -1,4 +1,5 @@
 #include "graph/graph_dump.h"
+#include "error_payload.h"
 
 #include <gtest/gtest.h>
 
@@ -107,9 +108,9 @@ TEST(GraphDump, IndexForm) {
 TEST(GraphDump, BothGraphMessagesEndWithTheListing) {
   auto graph = std::make_shared<const Graph>(gappy_graph(GraphNodeType::begin()));
   std::string listing = graph_dump(*graph);
-  ConversionError dummy(error::UnexpectedDummyGraphNode{graph});
+  ConversionError dummy = make_error(error::UnexpectedDummyGraphNode{graph});
   EXPECT_EQ(dummy.message(), "unexpected dummy graph node " + listing);
-  ConversionError outgoing(error::UnexpectedOutgoingEdge{4, {1, 1, 0}, graph});
+  ConversionError outgoing = make_error(error::UnexpectedOutgoingEdge{4, {1, 1, 0}, graph});
   EXPECT_EQ(outgoing.message(),
             "unexpected outgoing edge: NodeIndex(4), neighbors: [NodeIndex(1), NodeIndex(1), "
             "NodeIndex(0)], graph: " +

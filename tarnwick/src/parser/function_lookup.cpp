@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "parser/function_lookup.h"
 
 #include <string>
@@ -17,7 +18,7 @@ std::expected<std::optional<TSNode>, ConversionError> body_if_named(TSNode candi
   auto body = field_child(candidate, fields().body);
   if (!body) return child_not_found();
   auto declarator = field_child(candidate, fields().declarator);
-  if (!declarator) return std::unexpected(ConversionError(error::DeclaratorNotFound{}));
+  if (!declarator) return std::unexpected(make_error(error::DeclaratorNotFound{}));
   auto identifier = find_first_of_kind(*declarator, "identifier");
   if (!identifier) return std::nullopt;
   auto text = node_bytes(*identifier, source);
@@ -53,7 +54,7 @@ std::expected<TSNode, ConversionError> find_function_body(TSNode root, std::stri
     if (*body) return **body;
   } while (has_items && items.next_sibling());
   return std::unexpected(
-      ConversionError(error::TargetFunctionNotFound{std::string(name), {0, name.size()}}));
+      make_error(error::TargetFunctionNotFound{std::string(name), {0, name.size()}}));
 }
 
 }  // namespace tarnwick

@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "parser/function_lookup.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST(FindFunctionBody, NotFoundCarriesTheNameAndItsSpan) {
   SyntaxFixture syntax("int f() {}");
   auto body = find_function_body(syntax.root(), syntax.source(), "twice");
   ASSERT_FALSE(body);
-  const auto* error = body.error().get_if<error::TargetFunctionNotFound>();
+  const auto* error = payload_if<error::TargetFunctionNotFound>(body.error());
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->name, "twice");
   EXPECT_EQ(error->span, (DiagnosticSpan{0, 5}));

@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "parser/node_text.h"
 
 #include "utf8.h"
@@ -8,7 +9,7 @@ std::expected<std::string_view, ConversionError> node_bytes(TSNode node, std::st
   const std::uint32_t start = ts_node_start_byte(node);
   std::string_view bytes = source.substr(start, ts_node_end_byte(node) - start);
   if (auto valid = check_utf8(bytes); !valid) {
-    return std::unexpected(ConversionError(error::NodeTextNotUtf8{valid.error()}));
+    return std::unexpected(make_error(error::NodeTextNotUtf8{valid.error()}));
   }
   return bytes;
 }

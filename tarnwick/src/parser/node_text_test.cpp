@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "parser/node_text.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(NodeText, FailsWhereTheBytesAreNotUtf8) {
     SyntaxFixture syntax("int main() { " + std::string(c.statement) + " }");
     auto text = node_bytes(syntax.first("expression_statement"), syntax.source());
     ASSERT_FALSE(text);
-    const auto* error = text.error().get_if<error::NodeTextNotUtf8>();
+    const auto* error = payload_if<error::NodeTextNotUtf8>(text.error());
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->error, c.error);
     EXPECT_EQ(text.error().message(), "transparent");

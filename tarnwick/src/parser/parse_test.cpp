@@ -1,4 +1,5 @@
 #include "parser/parse.h"
+#include "error_payload.h"
 
 #include <gtest/gtest.h>
 
@@ -42,18 +43,16 @@ TEST(Parse, ChartsTheTargetsBodyAfterCleanUp) {
   }
 }
 
-using KindCheck = bool (ConversionError::*)() const;
-
 TEST(Parse, FailsWithTheFirstErrorInSourceOrder) {
   struct Case {
     std::string_view source;
     std::optional<std::string_view> target;
-    KindCheck kind;
+    ErrorKind kind;
     std::string_view message;
   };
-  constexpr KindCheck kNotFound = &ConversionError::is<error::TargetFunctionNotFound>;
-  constexpr KindCheck kNoChild = &ConversionError::is<error::ChildNotFound>;
-  constexpr KindCheck kNotUtf8 = &ConversionError::is<error::NodeTextNotUtf8>;
+  constexpr ErrorKind kNotFound = ErrorKind::TargetFunctionNotFound;
+  constexpr ErrorKind kNoChild = ErrorKind::ChildNotFound;
+  constexpr ErrorKind kNotUtf8 = ErrorKind::NodeTextNotUtf8;
   const Case cases[] = {
       {"", std::nullopt, kNotFound, "target function not found"},
       {"int main();", std::nullopt, kNotFound, "target function not found"},
@@ -94,7 +93,7 @@ TEST(Parse, FailsWithTheFirstErrorInSourceOrder) {
     SCOPED_TRACE(c.source);
     auto result = parse(c.source, c.target);
     ASSERT_FALSE(result);
-    EXPECT_TRUE((result.error().*c.kind)());
+    EXPECT_EQ(result.error().kind(), c.kind);
     EXPECT_EQ(result.error().message(), c.message);
   }
 }
@@ -170,7 +169,7 @@ TEST(Parse, TranslatesNestingOfAnyDepth) {
 TEST(Parse, FailsCleanlyDeepDown) {
   auto result = parse(nested({"blocks", "{ ", "switch (c) {}", " }", 1}, 100'000), std::nullopt);
   ASSERT_FALSE(result);
-  EXPECT_TRUE(result.error().is<error::ChildNotFound>());
+  EXPECT_TRUE(is<error::ChildNotFound>(result.error()));
 }
 
 }  // namespace

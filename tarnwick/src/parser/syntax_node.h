@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ast.h"
+#include "error_payload.h"
 #include "tarnwick/conversion_error.h"
 
 namespace tarnwick {
@@ -41,7 +42,7 @@ inline ByteRange range_of(TSNode node) {
 
 // The error of a syntax node that lacks a child the parser needs.
 inline std::unexpected<ConversionError> child_not_found() {
-  return std::unexpected(ConversionError(error::ChildNotFound{}));
+  return std::unexpected(make_error(error::ChildNotFound{}));
 }
 
 }  // namespace tarnwick

@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "parser/syntax_tree.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST(MakeParser, AcceptsLanguageVersions13And14Only) {
       EXPECT_TRUE(parser);
     } else {
       ASSERT_FALSE(parser);
-      const auto* rejected = parser.error().get_if<error::GrammarRejected>();
+      const auto* rejected = payload_if<error::GrammarRejected>(parser.error());
       ASSERT_NE(rejected, nullptr);
       EXPECT_EQ(rejected->version, version);
       EXPECT_EQ(parser.error().message(), "transparent");
@@ -48,7 +49,7 @@ TEST(ParseSyntax, FailsForASourceTooLongForTreeSitter) {
   auto tree = parse_syntax(**parser, std::string_view(static_cast<const char*>(bytes), size));
   munmap(bytes, size);
   ASSERT_FALSE(tree);
-  EXPECT_TRUE(tree.error().is<error::ParseFailed>());
+  EXPECT_TRUE(is<error::ParseFailed>(tree.error()));
   EXPECT_EQ(tree.error().message(), "treesitter parse failed");
 }
 

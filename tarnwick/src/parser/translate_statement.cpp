@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "parser/translate_statement.h"
 
 #include <string>
@@ -56,7 +57,7 @@ Translation translate_here(TSNode node, std::string_view source) {
   if (kind == "labeled_statement") return translate_labeled(node, source);
   if (kind == "compound_statement") return translate_compound(node, source);
   auto result = dispatch_statement(node, source);
-  if (!result && result.error().is<error::GarbageToken>()) {
+  if (!result && is<error::GarbageToken>(result.error())) {
     return make_node(ast::Dummy{}, range_of(node));
   }
   return result;
@@ -83,7 +84,7 @@ Translation dispatch_statement(TSNode node, std::string_view source) {
   if (kind == "do_statement") return translate_do(node, source);
   if (kind == "for_statement") return translate_for(node, source);
   if (kind == "switch_statement") return translate_switch(node, source);
-  return std::unexpected(ConversionError(error::GarbageToken{std::string(kind)}));
+  return std::unexpected(make_error(error::GarbageToken{std::string(kind)}));
 }
 
 Translation translate_goto(TSNode node, std::string_view source) {

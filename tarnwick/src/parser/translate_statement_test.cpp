@@ -1,3 +1,4 @@
+#include "error_payload.h"
 #include "parser/translate_statement.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST(DispatchStatement, AnswersGarbageTokenWithTheKindForUntranslatedKinds) {
   SyntaxFixture syntax("int main() { try {} catch (...) {} }");
   auto result = dispatch_statement(syntax.first("try_statement"), syntax.source());
   ASSERT_FALSE(result);
-  ASSERT_TRUE(result.error().is<error::GarbageToken>());
+  ASSERT_TRUE(is<error::GarbageToken>(result.error()));
   EXPECT_EQ(result.error().message(), "garbage token try_statement");
 }
 

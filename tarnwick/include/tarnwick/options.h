@@ -1,0 +1,24 @@
+// What a conversion writes, and for which function.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tarnwick {
+
+// The output text: Graphviz DOT, or a standalone LaTeX document drawn with TikZ.
+enum class Format { Dot, Tikz };
+
+// How Graphviz routes the edges of a DOT text: its curved splines, or polylines.
+enum class EdgeStyle { Curved, Polyline };
+
+// The options of generate(). Meant for designated initializers:
+//   generate(source, {.function = "area", .format = Format::Tikz})
+struct Options {
+  std::optional<std::string> function;  // the function to chart; absent: "main"
+  Format format = Format::Dot;
+  EdgeStyle edges = EdgeStyle::Curved;  // DOT only; TikZ leaves the routing to its layout
+  std::string source_name;  // names the source in diagnostics only; written into no output
+};
+
+}  // namespace tarnwick
