@@ -3,6 +3,7 @@
 #include "dot_writer.h"
 #include "error_payload.h"
 #include "graph/from_ast.h"
+#include "mermaid_writer.h"
 #include "parser/parse.h"
 #include "tikz_writer.h"
 #include "utf8.h"
@@ -20,7 +21,14 @@ std::expected<std::string, ConversionError> generate(std::string_view source,
     return std::unexpected(make_error(error::SourceNotUtf8{std::string(source), valid.error()}));
   auto graph = from_ast(std::move(*tree), source, options.source_name);
   if (!graph) return std::unexpected(std::move(graph.error()));
-  if (options.format == Format::Tikz) return write_tikz(*graph);
+  switch (options.format) {
+    case Format::Tikz:
+      return write_tikz(*graph);
+    case Format::Mermaid:
+      return write_mermaid(*graph);
+    case Format::Dot:
+      break;
+  }
   return write_dot(*graph, options.edges == EdgeStyle::Curved);
 }
 

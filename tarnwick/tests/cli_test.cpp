@@ -62,6 +62,18 @@ TEST(Command, UsageAndStandardInput) {
        "D0 -> D4;\n"
        "}\n",
        ""},
+      {"mermaid",
+       {"--mermaid"},
+       main_only,
+       0,
+       "flowchart TD\nD0(\"begin\")\nD1(\"end\")\nD4[\"return 0;\"]\nD4 --> D1\nD0 --> D4\n",
+       ""},
+      {"two formats",
+       {"--tikz", "--mermaid"},
+       main_only,
+       2,
+       "",
+       "tarnwick: options '--tikz' and '--mermaid' exclude each other\n" + usage_hint},
       {"unknown option",
        {"--bogus"},
        main_only,
@@ -100,9 +112,10 @@ TEST(Command, UsageAndStandardInput) {
 TEST(Command, HelpNamesEveryOption) {
   const auto result = run_process({kCommand, "--help"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(
-      result.out.starts_with("Usage: tarnwick [--function NAME] [--tikz] [--polyline] [FILE]\n"));
-  for (const char* option : {"--function", "--tikz", "--polyline", "--help", "--version"})
+  EXPECT_TRUE(result.out.starts_with(
+      "Usage: tarnwick [--function NAME] [--tikz | --mermaid] [--polyline] [FILE]\n"));
+  for (const char* option :
+       {"--function", "--tikz", "--mermaid", "--polyline", "--help", "--version"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   EXPECT_EQ(result.err, "");
 }

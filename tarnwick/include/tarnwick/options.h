@@ -6,8 +6,9 @@
 
 namespace tarnwick {
 
-// The output text: Graphviz DOT, or a standalone LaTeX document drawn with TikZ.
-enum class Format { Dot, Tikz };
+// The output text: Graphviz DOT, a standalone LaTeX document drawn with TikZ, or a Mermaid
+// flowchart.
+enum class Format { Dot, Tikz, Mermaid };
 
 // How Graphviz routes the edges of a DOT text: its curved splines, or polylines.
 enum class EdgeStyle { Curved, Polyline };
@@ -17,7 +18,7 @@ enum class EdgeStyle { Curved, Polyline };
 struct Options {
   std::optional<std::string> function;  // the function to chart; absent: "main"
   Format format = Format::Dot;
-  EdgeStyle edges = EdgeStyle::Curved;  // DOT only; TikZ leaves the routing to its layout
+  EdgeStyle edges = EdgeStyle::Curved;  // DOT only; TikZ and Mermaid route edges themselves
   std::string source_name;  // names the source in diagnostics only; written into no output
 };
 

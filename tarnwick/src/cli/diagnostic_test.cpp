@@ -7,8 +7,7 @@ namespace tarnwick::cli {
 namespace {
 
 ConversionError unexpected_break(std::string text, std::size_t offset, std::size_t length) {
-  return make_error(
-      error::UnexpectedBreak{{"ignored.cpp", std::move(text)}, {offset, length}});
+  return make_error(error::UnexpectedBreak{{"ignored.cpp", std::move(text)}, {offset, length}});
 }
 
 TEST(RenderDiagnostic, PointsAtTheStatementLikeACompiler) {
@@ -40,9 +39,8 @@ TEST(RenderDiagnostic, PointsAtTheStatementLikeACompiler) {
 }
 
 TEST(RenderDiagnostic, KindsWithoutAStatementGiveTheMessageOnly) {
-  EXPECT_EQ(
-      render_diagnostic(make_error(error::TargetFunctionNotFound{"main", {0, 4}}), "<stdin>"),
-      "<stdin>: error: target function not found\n");
+  EXPECT_EQ(render_diagnostic(make_error(error::TargetFunctionNotFound{"main", {0, 4}}), "<stdin>"),
+            "<stdin>: error: target function not found\n");
   EXPECT_EQ(render_diagnostic(make_error(error::NoLabelScope{}), "x.cpp"),
             "x.cpp: error: transparent\n");
 }

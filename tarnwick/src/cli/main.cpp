@@ -50,12 +50,11 @@ int convert(const Options& options) {
   const std::optional<std::string> source = read_source(options.file);
   if (!source) return kFailure;
   const std::string name = options.file == "-" ? "<stdin>" : options.file;
-  auto text = tarnwick::generate(
-      *source,
-      {.function = options.function,
-       .format = options.tikz ? tarnwick::Format::Tikz : tarnwick::Format::Dot,
-       .edges = options.curly ? tarnwick::EdgeStyle::Curved : tarnwick::EdgeStyle::Polyline,
-       .source_name = name});
+  auto text = tarnwick::generate(*source, {.function = options.function,
+                                           .format = options.format,
+                                           .edges = options.curly ? tarnwick::EdgeStyle::Curved
+                                                                  : tarnwick::EdgeStyle::Polyline,
+                                           .source_name = name});
   if (!text) {
     std::fputs(tarnwick::cli::render_diagnostic(text.error(), name).c_str(), stderr);
     return kFailure;

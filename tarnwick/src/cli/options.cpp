@@ -5,13 +5,15 @@
 namespace tarnwick::cli {
 
 const char* const kUsage =
-    "Usage: tarnwick [--function NAME] [--tikz] [--polyline] [FILE]\n"
+    "Usage: tarnwick [--function NAME] [--tikz | --mermaid] [--polyline] [FILE]\n"
     "Writes the flowchart of a C or C++ function defined in FILE (standard input when FILE is\n"
-    "absent or -) to standard output, as Graphviz DOT text or as a LaTeX/TikZ document.\n"
+    "absent or -) to standard output, as Graphviz DOT text, as a LaTeX/TikZ document or as a\n"
+    "Mermaid flowchart.\n"
     "\n"
     "  --function NAME  chart the function NAME (default: main)\n"
     "  --tikz           write a standalone LaTeX document drawn with TikZ (compile it with\n"
     "                   lualatex) instead of DOT text\n"
+    "  --mermaid        write a Mermaid flowchart (Markdown renders it) instead of DOT text\n"
     "  --polyline       ask Graphviz for polyline edges instead of curved splines\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
@@ -32,8 +34,11 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
       options.action = Options::Action::Help;
     } else if (is_option && arg == "--version") {
       options.action = Options::Action::Version;
-    } else if (is_option && arg == "--tikz") {
-      options.tikz = true;
+    } else if (is_option && (arg == "--tikz" || arg == "--mermaid")) {
+      const Format format = arg == "--tikz" ? Format::Tikz : Format::Mermaid;
+      if (options.format != Format::Dot && options.format != format)
+        return std::unexpected("options '--tikz' and '--mermaid' exclude each other");
+      options.format = format;
     } else if (is_option && arg == "--polyline") {
       options.curly = false;
     } else if (is_option && arg == "--function") {

@@ -6,13 +6,15 @@
 #include <span>
 #include <string>
 
+#include "tarnwick/options.h"
+
 namespace tarnwick::cli {
 
 struct Options {
   enum class Action { Convert, Help, Version };
   Action action = Action::Convert;
   std::optional<std::string> function;  // absent: "main"
-  bool tikz = false;
+  Format format = Format::Dot;
   bool curly = true;
   std::string file = "-";  // "-" is standard input
 };
