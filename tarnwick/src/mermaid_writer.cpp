@@ -24,6 +24,9 @@ void append_escaped(std::string& out, std::string_view text) {
       case '&':
         out += "#amp;";
         break;
+      case '\\':  // Mermaid reads "\n" in a label as a line break
+        out += "#92;";
+        break;
       case '\r':
         if (i + 1 < text.size() && text[i + 1] == '\n') break;  // the LF writes the break
         [[fallthrough]];

@@ -18,8 +18,8 @@ namespace tarnwick {
 std::expected<std::string, ConversionError> write_mermaid(const Graph& graph);
 
 // Returns `text` fit to stand between the double quotes of a Mermaid label so that it is shown
-// as written: the characters Mermaid or HTML would read (`"`, `#`, `<`, `>`, `&`) become entity
-// codes, each line break (LF, CR LF or CR) a <br> and each other control character but the tab
+// as written: the characters Mermaid or HTML would read (`"`, `#`, `<`, `>`, `&`, `\`) become
+// entity codes, each line break (LF, CR LF or CR) a <br> and each other control character but the tab
 // a blank.
 std::string escape_mermaid_label(std::string_view text);
 

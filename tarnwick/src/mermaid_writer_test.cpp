@@ -32,7 +32,7 @@ TEST(WriteMermaid, EscapesWhatMermaidOrHtmlWouldRead) {
     std::string_view text, escaped;
   };
   const Case cases[] = {
-      {"puts(\"a\\n\");", "puts(#quot;a\\n#quot;);"},
+      {"puts(\"a\\n\");", "puts(#quot;a#92;n#quot;);"},
       {"#define X 1", "#35;define X 1"},
       {"if (a < b && c > d)", "if (a #lt; b #amp;#amp; c #gt; d)"},
       {"x[i] = {1}; y = (2);", "x[i] = {1}; y = (2);"},
