@@ -112,10 +112,9 @@ TEST(Command, UsageAndStandardInput) {
 TEST(Command, HelpNamesEveryOption) {
   const auto result = run_process({kCommand, "--help"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(result.out.starts_with(
-      "Usage: tarnwick [--function NAME] [--tikz | --mermaid] [--polyline] [FILE]\n"));
-  for (const char* option :
-       {"--function", "--tikz", "--mermaid", "--polyline", "--help", "--version"})
+  EXPECT_TRUE(result.out.starts_with("Usage: tarnwick [--function NAME] [--tikz | --mermaid]"));
+  for (const char* option : {"--function", "--tikz", "--mermaid", "--polyline", "--output",
+                             "--scale", "--help", "--version"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   EXPECT_EQ(result.err, "");
 }

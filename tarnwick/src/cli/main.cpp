@@ -7,8 +7,10 @@
 #include <span>
 #include <string>
 
+#include "cli/atomic_file.h"
 #include "cli/diagnostic.h"
 #include "cli/options.h"
+#include "cli/picture.h"
 #include "tarnwick/generate.h"
 
 namespace {
@@ -46,6 +48,30 @@ std::optional<std::string> read_source(const std::string& path) {
   return read_all(file.get(), path);
 }
 
+// Writes `text` (or the picture drawn from it) where the options ask for it.
+int deliver(const Options& options, std::string text) {
+  if (options.picture) {
+    auto picture = tarnwick::cli::render_picture(text, *options.picture, options.scale);
+    if (!picture) {
+      std::fprintf(stderr, "tarnwick: %s\n", picture.error().c_str());
+      return kFailure;
+    }
+    text = std::move(*picture);
+  }
+  if (options.output) {
+    if (auto written = tarnwick::cli::write_file_atomically(*options.output, text); !written) {
+      std::fprintf(stderr, "tarnwick: %s\n", written.error().c_str());
+      return kFailure;
+    }
+    return 0;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "tarnwick: cannot write the output: %s\n", std::strerror(errno));
+    return kFailure;
+  }
+  return 0;
+}
+
 int convert(const Options& options) {
   const std::optional<std::string> source = read_source(options.file);
   if (!source) return kFailure;
@@ -59,12 +85,7 @@ int convert(const Options& options) {
     std::fputs(tarnwick::cli::render_diagnostic(text.error(), name).c_str(), stderr);
     return kFailure;
   }
-  if (std::fwrite(text->data(), 1, text->size(), stdout) != text->size() ||
-      std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "tarnwick: cannot write the output: %s\n", std::strerror(errno));
-    return kFailure;
-  }
-  return 0;
+  return deliver(options, std::move(*text));
 }
 
 }  // namespace

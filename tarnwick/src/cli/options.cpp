@@ -1,28 +1,78 @@
 #include "cli/options.h"
 
+#include <charconv>
+#include <filesystem>
 #include <string_view>
 
 namespace tarnwick::cli {
 
 const char* const kUsage =
-    "Usage: tarnwick [--function NAME] [--tikz | --mermaid] [--polyline] [FILE]\n"
+    "Usage: tarnwick [--function NAME] [--tikz | --mermaid] [--polyline] [-o FILE [--scale N]]\n"
+    "                [FILE]\n"
     "Writes the flowchart of a C or C++ function defined in FILE (standard input when FILE is\n"
     "absent or -) to standard output, as Graphviz DOT text, as a LaTeX/TikZ document or as a\n"
-    "Mermaid flowchart.\n"
+    "Mermaid flowchart; or, with -o, a text or a picture to a file.\n"
     "\n"
     "  --function NAME  chart the function NAME (default: main)\n"
     "  --tikz           write a standalone LaTeX document drawn with TikZ (compile it with\n"
     "                   lualatex) instead of DOT text\n"
     "  --mermaid        write a Mermaid flowchart (Markdown renders it) instead of DOT text\n"
     "  --polyline       ask Graphviz for polyline edges instead of curved splines\n"
+    "  -o, --output FILE\n"
+    "                   write to FILE, replaced whole or left as it was: .dot or .gv for DOT,\n"
+    "                   .tex for TikZ, .mmd for Mermaid, or .svg, .png, .pdf for a picture laid\n"
+    "                   out and drawn with Graphviz\n"
+    "  --scale N        a PNG's resolution, N times 96 pixels per inch (default 2)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
     "Exit status: 0 on success, 1 when the conversion fails or a file cannot be read or\n"
     "written, 2 on a usage error.\n";
 
+namespace {
+
+// The format an output file's name asks for: its extension names a text format or a picture.
+std::expected<void, std::string> apply_output_name(Options& options, bool format_given) {
+  const std::string extension = std::filesystem::path(*options.output).extension().string();
+  struct Kind {
+    std::string_view extension;
+    Format format;
+    std::optional<Picture> picture;
+  };
+  static constexpr Kind kKinds[] = {
+      {".dot", Format::Dot, std::nullopt},  {".gv", Format::Dot, std::nullopt},
+      {".tex", Format::Tikz, std::nullopt}, {".mmd", Format::Mermaid, std::nullopt},
+      {".svg", Format::Dot, Picture::Svg},  {".png", Format::Dot, Picture::Png},
+      {".pdf", Format::Dot, Picture::Pdf},
+  };
+  for (const Kind& kind : kKinds) {
+    if (kind.extension != extension) continue;
+    if (format_given && kind.format != options.format)
+      return std::unexpected("output file '" + *options.output + "' does not fit " +
+                             (options.format == Format::Tikz ? "'--tikz'" : "'--mermaid'"));
+    options.format = kind.format;
+    options.picture = kind.picture;
+    return {};
+  }
+  return std::unexpected("output file '" + *options.output +
+                         "' needs one of the extensions .dot, .gv, .tex, .mmd, .svg, .png, .pdf");
+}
+
+std::expected<double, std::string> scale_of(std::string_view text) {
+  double scale = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  // Beyond 16 a chart of a few hundred statements already needs gigabytes of pixels.
+  if (error != std::errc() || end != text.data() + text.size() || !(scale > 0 && scale <= 16))
+    return std::unexpected("option '--scale' needs a number above 0 and at most 16, not '" +
+                           std::string(text) + "'");
+  return scale;
+}
+
+}  // namespace
+
 std::expected<Options, std::string> parse_options(std::span<const char* const> args) {
   Options options;
+  std::optional<std::string> scale;
   bool file_given = false;
   bool only_files = false;  // after "--"
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -46,6 +96,17 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
       options.function = args[i];
     } else if (is_option && arg.starts_with("--function=")) {
       options.function = std::string(arg.substr(arg.find('=') + 1));
+    } else if (is_option && (arg == "-o" || arg == "--output")) {
+      if (++i == args.size())
+        return std::unexpected("option '" + std::string(arg) + "' needs a FILE");
+      options.output = args[i];
+    } else if (is_option && arg.starts_with("--output=")) {
+      options.output = std::string(arg.substr(arg.find('=') + 1));
+    } else if (is_option && arg == "--scale") {
+      if (++i == args.size()) return std::unexpected("option '--scale' needs a number");
+      scale = args[i];
+    } else if (is_option && arg.starts_with("--scale=")) {
+      scale = std::string(arg.substr(arg.find('=') + 1));
     } else if (is_option) {
       return std::unexpected("unknown option '" + std::string(arg) + "'");
     } else if (file_given) {
@@ -55,6 +116,17 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
       options.file = arg;
       file_given = true;
     }
+  }
+  if (options.output) {
+    if (auto applied = apply_output_name(options, options.format != Format::Dot); !applied)
+      return std::unexpected(applied.error());
+  }
+  if (scale) {
+    if (options.picture != Picture::Png)
+      return std::unexpected("option '--scale' applies to a PNG output file only");
+    auto value = scale_of(*scale);
+    if (!value) return std::unexpected(value.error());
+    options.scale = *value;
   }
   return options;
 }

@@ -10,13 +10,19 @@
 
 namespace tarnwick::cli {
 
+// A picture the command lays out and renders itself, with Graphviz, from the DOT text.
+enum class Picture { Svg, Png, Pdf };
+
 struct Options {
   enum class Action { Convert, Help, Version };
   Action action = Action::Convert;
   std::optional<std::string> function;  // absent: "main"
-  Format format = Format::Dot;
+  Format format = Format::Dot;          // of the text written, or DOT for a picture
   bool curly = true;
-  std::string file = "-";  // "-" is standard input
+  std::string file = "-";             // "-" is standard input
+  std::optional<std::string> output;  // absent: standard output
+  std::optional<Picture> picture;     // set by an output file named .svg, .png or .pdf
+  double scale = 2;                   // a PNG's pixels per point of the picture, over 96 dpi
 };
 
 // The text --help prints.

@@ -1,0 +1,83 @@
+#include "cli/picture.h"
+
+#include <graphviz/gvc.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+namespace tarnwick::cli {
+namespace {
+
+struct ContextDeleter {
+  void operator()(GVC_t* gvc) const { gvFreeContext(gvc); }
+};
+struct GraphDeleter {
+  void operator()(Agraph_t* graph) const { agclose(graph); }
+};
+struct DataDeleter {
+  void operator()(char* data) const { gvFreeRenderData(data); }
+};
+
+// Graphviz reports through a process-wide callback; the last error of this thread is kept.
+thread_local std::string last_error;
+
+int keep_error(char* message) {
+  last_error = message;
+  while (!last_error.empty() && (last_error.back() == '\n' || last_error.back() == ' '))
+    last_error.pop_back();
+  return 0;
+}
+
+std::unexpected<std::string> graphviz_failure(std::string_view step) {
+  return std::unexpected("Graphviz could not " + std::string(step) +
+                         (last_error.empty() ? "" : ": " + last_error));
+}
+
+const char* renderer_of(Picture picture) {
+  switch (picture) {
+    case Picture::Png:
+      return "png:cairo";
+    case Picture::Pdf:
+      return "pdf:cairo";
+    case Picture::Svg:
+      break;
+  }
+  return "svg";
+}
+
+// Removes the layout again however the drawing ends.
+struct Layout {
+  GVC_t* gvc;
+  Agraph_t* graph;
+  ~Layout() { gvFreeLayout(gvc, graph); }
+};
+
+}  // namespace
+
+std::expected<std::string, std::string> render_picture(std::string_view dot, Picture picture,
+                                                       double scale) {
+  last_error.clear();
+  agseterr(AGERR);
+  agseterrf(keep_error);
+  std::unique_ptr<GVC_t, ContextDeleter> gvc(gvContext());
+  if (!gvc) return graphviz_failure("start");
+  const std::string text(dot);  // agmemread wants a terminated string
+  std::unique_ptr<Agraph_t, GraphDeleter> graph(agmemread(text.c_str()));
+  if (!graph) return graphviz_failure("read the DOT text");
+  if (picture == Picture::Png) {
+    char dpi[32];
+    std::snprintf(dpi, sizeof dpi, "%g", 96 * scale);
+    agsafeset(graph.get(), const_cast<char*>("dpi"), dpi, const_cast<char*>(""));
+  }
+  if (gvLayout(gvc.get(), graph.get(), "dot") != 0) return graphviz_failure("lay out the chart");
+  Layout layout{gvc.get(), graph.get()};
+  char* data = nullptr;
+  unsigned int length = 0;
+  const int rendered = gvRenderData(gvc.get(), graph.get(), renderer_of(picture), &data, &length);
+  std::unique_ptr<char, DataDeleter> owned(data);
+  if (rendered != 0 || !data) return graphviz_failure("draw the chart");
+  return std::string(data, length);
+}
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,162 @@
+// The command's output files: texts, and pictures it lays out and draws with Graphviz.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+
+#include "testing/run_process.h"
+#include "testing/svg_text.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::read_file;
+using testing::run_process;
+
+constexpr const char* kCommand = TARNWICK_COMMAND;
+
+constexpr std::string_view kSource =
+    "int main() {\n"
+    "  printf(\"你好世界, é & <ü>\");\n"
+    "  if (x < 3) { y = \"%d\\n\"; } else return 1;\n"
+    "  return 0;\n"
+    "}\n";
+const std::string kStatements[] = {"printf(\"你好世界, é & <ü>\");", "(x < 3)?", "y = \"%d\\n\";",
+                                   "return 1;", "return 0;"};
+
+class OutputFile : public ::testing::Test {
+ protected:
+  OutputFile() { testing::write_file(source_, kSource); }
+  testing::ProcessResult tarnwick(std::vector<std::string> args) {
+    args.insert(args.begin(), kCommand);
+    args.push_back(source_.string());
+    return run_process(args);
+  }
+  std::filesystem::path file(std::string_view name) const { return dir_.path() / name; }
+
+  testing::TempDir dir_;
+  std::filesystem::path source_ = dir_.path() / "prog.cpp";
+};
+
+TEST_F(OutputFile, TextFormatsFollowTheExtension) {
+  struct Case {
+    std::string_view name;
+    std::vector<std::string> same_as;  // the options that write the same text to standard output
+  };
+  const Case cases[] = {{"chart.dot", {}},
+                        {"chart.gv", {"--polyline"}},
+                        {"chart.tex", {"--tikz"}},
+                        {"chart.mmd", {"--mermaid"}}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.same_as;
+    args.insert(args.end(), {"-o", file(c.name).string()});
+    const auto written = tarnwick(args);
+    EXPECT_EQ(written.status, 0) << c.name << written.err;
+    EXPECT_EQ(written.out, "") << c.name;
+    const auto shown = tarnwick(c.same_as);
+    EXPECT_EQ(read_file(file(c.name)), shown.out) << c.name;
+  }
+}
+
+TEST_F(OutputFile, SvgIsWellFormedAndShowsEveryStatement) {
+  ASSERT_EQ(tarnwick({"--output", file("chart.svg").string()}).status, 0);
+  const std::string svg = read_file(file("chart.svg"));
+  const auto xml = run_process({"xmllint", "--noout", file("chart.svg").string()});
+  EXPECT_EQ(xml.status, 0) << xml.err;
+  std::vector<std::string> shown;
+  for (const auto& [node, text] : testing::svg_node_texts(svg)) shown.push_back(text);
+  for (const std::string& statement : kStatements)
+    EXPECT_NE(std::find(shown.begin(), shown.end(), statement), shown.end()) << statement;
+}
+
+TEST_F(OutputFile, PdfHoldsEveryStatementAsText) {
+  ASSERT_EQ(tarnwick({"-o", file("chart.pdf").string()}).status, 0);
+  const auto text = run_process({"pdftotext", file("chart.pdf").string(), "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  for (const std::string& statement : kStatements)
+    EXPECT_NE(text.out.find(statement), std::string::npos) << statement << "\n" << text.out;
+}
+
+// Width and height from a PNG's header chunk.
+std::pair<std::uint32_t, std::uint32_t> png_size(std::string_view png) {
+  auto be32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
+    return v;
+  };
+  EXPECT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n"));
+  return {be32(16), be32(20)};
+}
+
+TEST_F(OutputFile, PngSizeFollowsTheScale) {
+  ASSERT_EQ(tarnwick({"-o", file("one.png").string(), "--scale", "1"}).status, 0);
+  ASSERT_EQ(tarnwick({"-o", file("two.png").string()}).status, 0);
+  ASSERT_EQ(tarnwick({"-o", file("four.png").string(), "--scale=4"}).status, 0);
+  const auto one = png_size(read_file(file("one.png")));
+  const auto two = png_size(read_file(file("two.png")));
+  const auto four = png_size(read_file(file("four.png")));
+  EXPECT_GT(one.first, 100u);
+  // Graphviz rounds each size to whole pixels.
+  EXPECT_NEAR(two.first, 2.0 * one.first, 2);
+  EXPECT_NEAR(two.second, 2.0 * one.second, 2);
+  EXPECT_NEAR(four.first, 4.0 * one.first, 4);
+  EXPECT_NEAR(four.second, 4.0 * one.second, 4);
+}
+
+TEST_F(OutputFile, UsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::string chart = file("chart").string();
+  const Case cases[] = {
+      {{"-o", chart + ".txt"},
+       "output file '" + chart +
+           ".txt' needs one of the extensions .dot, .gv, .tex, .mmd, "
+           ".svg, .png, .pdf"},
+      {{"--tikz", "-o", chart + ".dot"}, "output file '" + chart + ".dot' does not fit '--tikz'"},
+      {{"--mermaid", "-o", chart + ".png"},
+       "output file '" + chart + ".png' does not fit '--mermaid'"},
+      {{"--scale", "2"}, "option '--scale' applies to a PNG output file only"},
+      {{"-o", chart + ".png", "--scale", "0"},
+       "option '--scale' needs a number above 0 and at most 16, not '0'"},
+      {{"-o", chart + ".png", "--scale", "2x"},
+       "option '--scale' needs a number above 0 and at most 16, not '2x'"},
+  };
+  for (const Case& c : cases) {
+    const auto result = tarnwick(c.args);
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_EQ(result.err,
+              "tarnwick: " + c.message + "\nTry 'tarnwick --help' for more information.\n");
+    EXPECT_FALSE(std::filesystem::exists(chart + ".txt"));
+  }
+}
+
+TEST_F(OutputFile, AFailureLeavesTheOldFileWhole) {
+  const auto chart = file("chart.svg");
+  testing::write_file(chart, "the old picture");
+  // No function `nowhere`: nothing is written.
+  const auto missing = tarnwick({"--function", "nowhere", "-o", chart.string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(read_file(chart), "the old picture");
+  // A folder that does not exist: the error names the file, and no temporary file is left.
+  const auto nowhere = tarnwick({"-o", file("no/such/folder/chart.svg").string()});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.err, "tarnwick: cannot write " + file("no/such/folder/chart.svg").string() +
+                             ": No such file or directory\n");
+  std::size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2u);  // prog.cpp and chart.svg
+  // A replaced file keeps its permission bits.
+  std::filesystem::permissions(chart, std::filesystem::perms(0640));
+  ASSERT_EQ(tarnwick({"-o", chart.string()}).status, 0);
+  EXPECT_TRUE(read_file(chart).starts_with("<?xml"));
+  EXPECT_EQ(std::filesystem::status(chart).permissions(), std::filesystem::perms(0640));
+}
+
+}  // namespace
+}  // namespace tarnwick
