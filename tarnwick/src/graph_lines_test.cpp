@@ -1,4 +1,3 @@
-#include "error_payload.h"
 #include "graph_lines.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <functional>
 
 #include "dot_writer.h"
+#include "error_payload.h"
 #include "testing/slot_graph.h"
 #include "tikz_writer.h"
 

@@ -1,10 +1,10 @@
-#include "error_payload.h"
 #include "graph/build.h"
 
 #include <string>
 #include <variant>
 
 #include "deep_stack.h"
+#include "error_payload.h"
 #include "graph/build_kinds.h"
 
 namespace tarnwick {

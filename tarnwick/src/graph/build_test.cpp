@@ -1,4 +1,3 @@
-#include "error_payload.h"
 #include "graph/build.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "error_payload.h"
 #include "graph/build_kinds.h"
 #include "graph/from_ast.h"
 #include "graph/testing/graph_listing.h"

@@ -1,9 +1,10 @@
-#include "error_payload.h"
 #include "graph/bypass.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "error_payload.h"
 
 namespace tarnwick {
 

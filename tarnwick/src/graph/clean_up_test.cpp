@@ -1,4 +1,3 @@
-#include "error_payload.h"
 #include "graph/clean_up.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "error_payload.h"
 #include "graph/bypass.h"
 #include "graph/graph_dump.h"
 #include "graph/testing/graph_listing.h"

@@ -1,4 +1,3 @@
-#include "error_payload.h"
 #include "graph/from_ast.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "error_payload.h"
 #include "graph/build.h"
 #include "graph/testing/graph_listing.h"
 #include "graph/testing/statements.h"

@@ -1,5 +1,6 @@
-#include "error_payload.h"
 #include "graph/graph_context.h"
+
+#include "error_payload.h"
 
 namespace tarnwick {
 

@@ -1,8 +1,8 @@
-#include "error_payload.h"
 #include "parser/function_lookup.h"
 
 #include <string>
 
+#include "error_payload.h"
 #include "parser/node_text.h"
 #include "parser/syntax_node.h"
 #include "parser/ts_handles.h"

@@ -1,6 +1,6 @@
-#include "error_payload.h"
 #include "parser/node_text.h"
 
+#include "error_payload.h"
 #include "utf8.h"
 
 namespace tarnwick {

@@ -1,4 +1,3 @@
-#include "error_payload.h"
 #include "parser/node_text.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "error_payload.h"
 #include "parser/testing/syntax_fixture.h"
 
 namespace tarnwick {

@@ -1,8 +1,9 @@
-#include "error_payload.h"
 #include "parser/syntax_tree.h"
 
 #include <cstdint>
 #include <limits>
+
+#include "error_payload.h"
 
 namespace tarnwick {
 

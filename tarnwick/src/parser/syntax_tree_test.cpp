@@ -1,4 +1,3 @@
-#include "error_payload.h"
 #include "parser/syntax_tree.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 
 #include <cstdint>
 
+#include "error_payload.h"
 #include "parser/grammar.h"
 
 namespace tarnwick {

@@ -1,10 +1,10 @@
-#include "error_payload.h"
 #include "parser/translate_statement.h"
 
 #include <string>
 #include <vector>
 
 #include "deep_stack.h"
+#include "error_payload.h"
 #include "parser/node_text.h"
 #include "parser/syntax_node.h"
 #include "parser/translate_control.h"

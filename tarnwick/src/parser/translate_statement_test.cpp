@@ -1,4 +1,3 @@
-#include "error_payload.h"
 #include "parser/translate_statement.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "error_payload.h"
 #include "parser/testing/ast_printer.h"
 #include "parser/testing/syntax_fixture.h"
 
