@@ -1,11 +1,13 @@
 #include "graph/build.h"
 
+#include <algorithm>
 #include <string>
 #include <variant>
 
 #include "deep_stack.h"
 #include "error_payload.h"
 #include "graph/build_kinds.h"
+#include "graph/graph_size.h"
 
 namespace tarnwick {
 namespace {
@@ -101,6 +103,13 @@ Built build_between(const AstNode& child, NodeIndex source, NodeIndex sink, Grap
 std::expected<Graph, ConversionError> build_graph(const AstNode& root, std::string_view source,
                                                   std::string_view source_name) {
   GraphContext ctx;
+  // The clean-up re-links edges before it removes the old ones, mostly into vacated slots;
+  // an eighth more leaves room for the rest.
+  const GraphSize size = builder_graph_size(root);
+  constexpr std::uint64_t kMaxSlots = Graph::kNone;
+  ctx.graph.reserve(
+      static_cast<std::uint32_t>(std::min(size.nodes, kMaxSlots)),
+      static_cast<std::uint32_t>(std::min(size.edges + size.edges / 8 + 64, kMaxSlots)));
   ctx.global_begin = ctx.local_source = ctx.graph.add_node(GraphNodeType::begin());
   ctx.global_end = ctx.local_sink = ctx.graph.add_node(GraphNodeType::end());
   ctx.label_scopes.emplace_back();  // the function scope

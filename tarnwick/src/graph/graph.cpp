@@ -14,6 +14,11 @@ Graph& Graph::operator=(Graph&& other) noexcept {
   return *this;
 }
 
+void Graph::reserve(std::uint32_t nodes, std::uint32_t edges) {
+  nodes_.reserve(nodes);
+  edges_.reserve(edges);
+}
+
 NodeIndex Graph::add_node(GraphNodeType weight) {
   NodeIndex index;
   if (free_node_ != kNone) {

@@ -89,6 +89,10 @@ class Graph {
   GraphLayout layout() const;
   static Graph from_layout(const GraphLayout& layout);
 
+  // Makes room for this many node and edge slots in all, so that adding up to them allocates
+  // nothing.
+  void reserve(std::uint32_t nodes, std::uint32_t edges);
+
   // Adds a node and returns its index.
   NodeIndex add_node(GraphNodeType weight);
   // Adds an edge between two present nodes and returns its index.
