@@ -57,6 +57,7 @@ async function buildVendors(config, importedBindings, shellPath) {
     build: {
       write: false,
       target: config.build.target,
+      commonjsOptions: config.build.commonjsOptions,
       sourcemap: true,
       modulePreload: false,
       reportCompressedSize: false,
