@@ -46,6 +46,7 @@ async function buildVendors(config, importedBindings, shellPath) {
     logLevel: 'warn',
     publicDir: false,
     define: config.define,
+    esbuild: config.esbuild,
     plugins: [
       {
         name: 'tarnwick-vendors-entry',
@@ -55,6 +56,8 @@ async function buildVendors(config, importedBindings, shellPath) {
     ],
     build: {
       write: false,
+      target: config.build.target,
+      commonjsOptions: config.build.commonjsOptions,
       sourcemap: true,
       modulePreload: false,
       reportCompressedSize: false,
@@ -103,8 +106,11 @@ export function classicScripts({ shellPath, wasmPath }) {
             globals: (id) => `${VENDORS_GLOBAL}[${JSON.stringify(id)}]`,
             interop: 'esModule',
             entryFileNames: 'js/app.[hash:8].js',
+            // Vite also calls this itself for the style sheet's folder, with only the older `name`.
             assetFileNames: (asset) =>
-              asset.names.some((n) => n.endsWith('.css')) ? 'css/app.[hash:8].css' : 'assets/[name].[hash:8][extname]',
+              (asset.names ?? [asset.name]).some((n) => n.endsWith('.css'))
+                ? 'css/app.[hash:8].css'
+                : 'assets/[name].[hash:8][extname]',
             hashCharacters: 'hex',
           },
         },
