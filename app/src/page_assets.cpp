@@ -19,7 +19,9 @@ namespace {
 std::optional<PageAsset> find_page_asset(std::string_view key) {
   const PageAssetEntry* entry = PageAssetIndex::find(key.data(), key.size());
   if (!entry) return std::nullopt;
-  return PageAsset{entry->content_type, {entry->data, entry->compressed_size}, entry->size};
+  return PageAsset{entry->content_type,
+                   {reinterpret_cast<const char*>(entry->data), entry->compressed_size},
+                   entry->size};
 }
 
 std::size_t page_asset_count() {

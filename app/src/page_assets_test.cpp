@@ -63,9 +63,9 @@ TEST(PageAssetsTest, TheEntryDocumentAndTheGraphvizModule) {
 
 TEST(PageAssetsTest, FindsNoOtherKey) {
   using namespace std::string_literals;
-  for (const std::string key : {""s, "/"s, "index.html"s, "/INDEX.HTML"s, "/index.htm"s,
-                                "/index.html/"s, "/index.html\0"s, "//index.html"s, "/js/"s,
-                                "/missing.js"s, "/graphvizlib.wasm.map"s, std::string(300, '/')}) {
+  for (const std::string& key : {""s, "/"s, "index.html"s, "/INDEX.HTML"s, "/index.htm"s,
+                                 "/index.html/"s, "/index.html\0"s, "//index.html"s, "/js/"s,
+                                 "/missing.js"s, "/graphvizlib.wasm.map"s, std::string(300, '/')}) {
     EXPECT_FALSE(find_page_asset(key)) << key;
   }
   const auto missing = serve_page_asset("/missing.js");

@@ -66,26 +66,32 @@ std::optional<std::string> compress(const std::string& bytes) {
 }
 
 // A C++ string literal holding exactly `bytes`: printable ASCII as itself, everything else as a
-// three-digit octal escape (which never swallows a following digit), in lines of modest length.
+// three-digit octal escape (which never swallows a following digit). For short texts only:
+// compilers need not accept literals longer than 65,536 characters.
 std::string cpp_literal(std::string_view bytes) {
   std::string out = "\"";
-  std::size_t line = 0;
   for (unsigned char c : bytes) {
-    if (line >= 96) {
-      out += "\"\n    \"";
-      line = 0;
-    }
     if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\' && c != '?') {
       out += static_cast<char>(c);
-      line += 1;
     } else {
       char escape[5];
       std::snprintf(escape, sizeof escape, "\\%03o", c);
       out += escape;
-      line += 4;
     }
   }
   return out + "\"";
+}
+
+// The braced initializer of an array holding exactly `bytes`, as decimal numbers in lines of
+// modest length. Unlike a string literal it has no length limit, and it adds no terminating NUL.
+std::string cpp_byte_list(std::string_view bytes) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    out += i % 24 == 0 ? "\n    " : " ";
+    out += std::to_string(static_cast<unsigned char>(bytes[i]));
+    out += ',';
+  }
+  return out + "\n}";
 }
 
 std::string array_name(std::size_t index) {
@@ -129,7 +135,8 @@ int main(int argc, char** argv) {
   table << "%{\n"
         << kHeading << "%}\n"
         << "struct PageAssetEntry {\n  const char* name;\n  const char* content_type;\n"
-        << "  const char* data;\n  std::size_t compressed_size;\n  std::size_t size;\n};\n%%\n";
+        << "  const unsigned char* data;\n  std::size_t compressed_size;\n"
+        << "  std::size_t size;\n};\n%%\n";
   for (std::size_t i = 0; i < files->size(); ++i) {
     const PageFile& file = (*files)[i];
     auto packed = compress(file.bytes);
@@ -137,9 +144,9 @@ int main(int argc, char** argv) {
       std::cerr << "embed_page: cannot compress " << file.key << "\n";
       return 1;
     }
-    bytes_h << "extern const char " << array_name(i) << "[];\n";
-    bytes_cpp << "// " << file.key << "\nextern const char " << array_name(i) << "[] =\n    "
-              << cpp_literal(*packed) << ";\n";
+    bytes_h << "extern const unsigned char " << array_name(i) << "[];\n";
+    bytes_cpp << "// " << file.key << "\nextern const unsigned char " << array_name(i)
+              << "[] = " << cpp_byte_list(*packed) << ";\n";
     table << cpp_literal(file.key) << ", " << cpp_literal(tarnwick::app::content_type_for(file.key))
           << ", " << array_name(i) << ", " << packed->size() << ", " << file.bytes.size() << "\n";
   }

@@ -46,7 +46,9 @@ TEST(CheckUtf8, AcceptsValidTextAndLocatesTheFirstInvalidSequence) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
     auto result = check_utf8(c.bytes);
     ASSERT_EQ(result.has_value(), !c.error.has_value());
-    if (c.error) EXPECT_EQ(result.error(), *c.error);
+    if (c.error) {
+      EXPECT_EQ(result.error(), *c.error);
+    }
   }
 }
 

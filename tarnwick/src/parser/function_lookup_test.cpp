@@ -35,7 +35,9 @@ TEST(FindFirstOfKind, IsAPreOrderSearchThatStopsAtTheFirstHit) {
     SyntaxFixture syntax{std::string(c.source)};
     auto hit = find_first_of_kind(syntax.root(), c.kind);
     ASSERT_EQ(hit.has_value(), c.found.has_value());
-    if (hit) EXPECT_EQ(syntax.bytes(*hit), *c.found);
+    if (hit) {
+      EXPECT_EQ(syntax.bytes(*hit), *c.found);
+    }
   }
 }
 
