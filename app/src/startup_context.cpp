@@ -1,6 +1,7 @@
 #include "startup_context.h"
 
 #include "page_assets.h"
+#include "tarnwick/version.h"
 #include "window_icon.h"
 
 namespace tarnwick::app {
@@ -32,7 +33,7 @@ shell::Context startup_context() {
   };
   return {
       .identity = {.name = "tarnwick-gui",
-                   .version = "0.1.5",
+                   .version = std::string(tarnwick::kVersion),
                    .description = "tarnwick gui",
                    .authors = "the tarnwick developers"},
       .window = std::move(window),

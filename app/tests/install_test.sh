@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built tree into a scratch prefix and makes the Debian package; both must hold the
 # program, its desktop entry and its icons in the sizes the entry's icon name is looked up in.
-# Usage: install_test.sh BUILD_DIR
+# Usage: install_test.sh BUILD_DIR VERSION
 set -euo pipefail
-build=$1
+build=$1 version=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -39,7 +39,7 @@ check_tree "$scratch/prefix"
 echo "cmake --install: ok"
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log"
-deb=$(find "$scratch/package" -maxdepth 1 -name 'tarnwick_0.1.5_*.deb')
+deb=$(find "$scratch/package" -maxdepth 1 -name "tarnwick_${version}_*.deb")
 [[ -n $deb ]] || fail "no Debian package: $(cat "$scratch/cpack.log")"
 dpkg-deb -x "$deb" "$scratch/unpacked"
 check_tree "$scratch/unpacked/usr"

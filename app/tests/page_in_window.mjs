@@ -1,7 +1,7 @@
 // Drives the test build of tarnwick-gui (its web view allows automation) through WebKitGTK's
 // WebDriver and checks what the page gets from the shell: the embedded files byte for byte,
 // the page services, and the refusals that keep the page in place. Run under xvfb-run.
-// Usage: node page_in_window.mjs WEBDRIVER PROGRAM PAGE_DIST DRAG_FILE_SOURCE
+// Usage: TARNWICK_VERSION=VERSION node page_in_window.mjs WEBDRIVER PROGRAM PAGE_DIST DRAG_FILE_SOURCE
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -113,7 +113,7 @@ after(async () => {
 
 test('the window shows the embedded entry document', async () => {
   assert.equal(capabilities.browserName, 'tarnwick-gui');
-  assert.equal(capabilities.browserVersion, '0.1.5');
+  assert.equal(capabilities.browserVersion, process.env.TARNWICK_VERSION);
   assert.equal(await request('GET', '/url'), 'tarnwick://app/index.html');
   assert.equal(await request('GET', '/title'), 'tarnwick-gui');
   assert.deepEqual(await windowGeometry(), { windows: 1, size: '800x600' });

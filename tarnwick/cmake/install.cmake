@@ -6,7 +6,9 @@ install(TARGETS tarnwick EXPORT tarnwickTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY include/tarnwick DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY include/tarnwick DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} PATTERN *.in EXCLUDE)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/include/tarnwick/version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarnwick)
 install(TARGETS tarnwick_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # With a shared library the installed command finds it beside itself, wherever the tree lies.
 file(RELATIVE_PATH TARNWICK_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})

@@ -1,6 +1,7 @@
 // The `tarnwick` command as a user runs it: options, standard input, exit statuses and reports.
 #include <gtest/gtest.h>
 
+#include "tarnwick/version.h"
 #include "testing/run_process.h"
 
 namespace tarnwick {
@@ -41,7 +42,7 @@ TEST(Command, UsageAndStandardInput) {
   const std::string usage_hint = "Try 'tarnwick --help' for more information.\n";
   const std::string main_only = "int main() { return 0; }\n";
   const Case cases[] = {
-      {"version", {"--version"}, "", 0, "tarnwick 0.1.5\n", ""},
+      {"version", {"--version"}, "", 0, "tarnwick " + std::string(kVersion) + "\n", ""},
       {"standard input when FILE is absent", {}, main_only, 0, std::string(kReturnZeroDot), ""},
       {"standard input named -", {"-"}, main_only, 0, std::string(kReturnZeroDot), ""},
       {"polyline edges",

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs a built tree into a scratch prefix, then builds and runs a small consumer of the
 # installed library twice: found with find_package(tarnwick), and with pkg-config.
-# Usage: install_test.sh BUILD_DIR CONSUMER_SOURCE_DIR CXX_COMPILER
+# Usage: install_test.sh BUILD_DIR CONSUMER_SOURCE_DIR CXX_COMPILER VERSION
 set -euo pipefail
-build=$1 consumer=$2 cxx=$3
+build=$1 consumer=$2 cxx=$3 version=$4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
@@ -11,11 +11,12 @@ prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" > "$scratch/install.log"
 libdir=$(dirname "$(find "$prefix" -name libtarnwick.a -o -name 'libtarnwick.so' | head -1)")
 for f in "$prefix/bin/tarnwick" "$prefix/include/tarnwick/generate.h" \
-         "$prefix/include/tarnwick/conversion_error.h" "$libdir/pkgconfig/tarnwick.pc" \
+         "$prefix/include/tarnwick/conversion_error.h" "$prefix/include/tarnwick/version.h" \
+         "$libdir/pkgconfig/tarnwick.pc" \
          "$libdir/cmake/tarnwick/tarnwickConfig.cmake"; do
   [[ -e $f ]] || { echo "not installed: $f" >&2; exit 1; }
 done
-[[ $("$prefix/bin/tarnwick" --version) == "tarnwick 0.1.5" ]]
+[[ $("$prefix/bin/tarnwick" --version) == "tarnwick $version" ]]
 
 source='int main() { if (a) f(); }'
 expected=$(printf '%s' "$source" | "$prefix/bin/tarnwick")
@@ -39,7 +40,7 @@ check find_package "$scratch/with-cmake/consumer"
 
 # pkg-config, without --static: the file names everything the link needs.
 export PKG_CONFIG_PATH=$libdir/pkgconfig
-[[ $(pkg-config --modversion tarnwick) == 0.1.5 ]]
+[[ $(pkg-config --modversion tarnwick) == "$version" ]]
 # shellcheck disable=SC2046
 "$cxx" -std=c++23 "$consumer/consumer.cpp" -o "$scratch/with-pkg-config" \
        $(pkg-config --cflags --libs tarnwick) -Wl,-rpath,"$libdir"

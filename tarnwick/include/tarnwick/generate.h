@@ -8,11 +8,9 @@
 
 #include "tarnwick/conversion_error.h"
 #include "tarnwick/options.h"
+#include "tarnwick/version.h"
 
 namespace tarnwick {
-
-// The library's version.
-inline constexpr std::string_view kVersion = "0.1.5";
 
 // Returns the flowchart of the function `options.function` ("main" when absent) defined in
 // `source`, in `options.format`. Fails with the first stage's ConversionError; returns no partial

@@ -12,6 +12,7 @@
 #include "cli/options.h"
 #include "cli/picture.h"
 #include "tarnwick/generate.h"
+#include "tarnwick/version.h"
 
 namespace {
 
