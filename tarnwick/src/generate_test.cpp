@@ -60,8 +60,9 @@ TEST(Generate, PositionalArgumentsGiveWhatOptionsGive) {
           EXPECT_EQ(positional.error().message(), with_options.error().message());
           ASSERT_EQ(positional.error().source() == nullptr,
                     with_options.error().source() == nullptr);
-          if (positional.error().source())
+          if (positional.error().source()) {
             EXPECT_EQ(*positional.error().source(), *with_options.error().source());
+          }
         }
       }
     }

@@ -15,11 +15,13 @@ enum class EdgeStyle { Curved, Polyline };
 
 // The options of generate(). Meant for designated initializers:
 //   generate(source, {.function = "area", .format = Format::Tikz})
+// Every member has a default initializer, so that GCC's -Wextra (-Wmissing-field-initializers)
+// accepts callers that name only some of them.
 struct Options {
-  std::optional<std::string> function;  // the function to chart; absent: "main"
+  std::optional<std::string> function{};  // the function to chart; absent: "main"
   Format format = Format::Dot;
   EdgeStyle edges = EdgeStyle::Curved;  // DOT only; TikZ and Mermaid route edges themselves
-  std::string source_name;  // names the source in diagnostics only; written into no output
+  std::string source_name{};  // names the source in diagnostics only; written into no output
 };
 
 }  // namespace tarnwick
