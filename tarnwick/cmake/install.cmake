@@ -26,12 +26,12 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tarnwickConfig.cmake
         DESTINATION ${TARNWICK_CMAKE_DIR})
 
 # A static library needs its own dependencies at every link, so they are public there; a
-# shared one keeps them private.
+# shared one keeps them private. (tree-sitter's runtime and the grammar are inside the library.)
 if(TARNWICK_LIBRARY_TYPE STREQUAL "STATIC_LIBRARY")
-  set(TARNWICK_PC_DEPENDENCIES "Requires: tree-sitter libutf8proc\nLibs: -L\${libdir} -ltarnwick -pthread")
+  set(TARNWICK_PC_DEPENDENCIES "Requires: libutf8proc\nLibs: -L\${libdir} -ltarnwick -pthread")
 else()
   set(TARNWICK_PC_DEPENDENCIES
-      "Requires.private: tree-sitter libutf8proc\nLibs: -L\${libdir} -ltarnwick\nLibs.private: -pthread")
+      "Requires.private: libutf8proc\nLibs: -L\${libdir} -ltarnwick\nLibs.private: -pthread")
 endif()
 # The prefix is found from the file's own place, so the installed tree can be moved.
 file(RELATIVE_PATH TARNWICK_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)

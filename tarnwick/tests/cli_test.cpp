@@ -167,5 +167,34 @@ TEST(Command, GraphErrorIsReportedWhole) {
             "}\n");
 }
 
+// Code nested deep and never closed, as a user's half-typed file can be: the parser's error
+// recovery must not crash (Debian's tree-sitter 0.20.7 runtime aborted on each of these).
+TEST(Command, DeepUnclosedNestingEndsWithoutASignal) {
+  struct Deep {
+    std::string_view opening;  // repeated after `int main() {`
+    int depth;
+  };
+  const Deep cases[] = {
+      {"{\n", 65'532},           {"while (c) {\n", 21'800}, {"while (c) {\n", 50'000},
+      {"if (a) {\n", 50'000},    {"if (a) {\n", 100'000},   {"for (;;) {\n", 50'000},
+      {"for (;;) {\n", 100'000}, {"do {\n", 50'000},        {"do {\n", 100'000},
+      {"[&]() {\n", 50'000},     {"[&]() {\n", 100'000},    {"<a", 65'000},
+  };
+  for (const auto& [opening, depth] : cases) {
+    // The last case is one expression, `f<a<a<a...`.
+    std::string source = opening == "<a" ? "int main() {\n  f" : "int main() {\n";
+    for (int i = 0; i < depth; ++i) source += opening;
+    const auto result = run_process({kCommand}, source);
+    const auto what =
+        std::to_string(depth) + " x " + std::string(opening.substr(0, opening.find('\n')));
+    if (result.status == 0)
+      EXPECT_TRUE(result.out.starts_with("digraph {\n")) << what;
+    else if (result.status == 1)
+      EXPECT_NE(result.err.find(": error: "), std::string::npos) << what << ": " << result.err;
+    else
+      ADD_FAILURE() << what << ": ended with status " << result.status;
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "tarnwick/export.h"
+
 namespace tarnwick {
 
 // A byte offset and a byte length in the source.
@@ -59,7 +61,7 @@ const ErrorPayload& payload_of(const ConversionError& error);
 
 // A failed conversion. Owns its payload: it stays valid after the call that made it and after
 // the caller released the source. Copies are cheap and share the same immutable payload.
-class ConversionError {
+class TARNWICK_EXPORT ConversionError {
  public:
   // Made by the library only.
   explicit ConversionError(std::shared_ptr<const detail::ErrorPayload> payload);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tarnwick/conversion_error.h"
+#include "tarnwick/export.h"
 #include "tarnwick/options.h"
 #include "tarnwick/version.h"
 
@@ -15,14 +16,13 @@ namespace tarnwick {
 // Returns the flowchart of the function `options.function` ("main" when absent) defined in
 // `source`, in `options.format`. Fails with the first stage's ConversionError; returns no partial
 // output. Pure: keeps nothing between calls and is safe to call from several threads at once.
-std::expected<std::string, ConversionError> generate(std::string_view source,
-                                                     const Options& options = {});
+TARNWICK_EXPORT std::expected<std::string, ConversionError> generate(std::string_view source,
+                                                                     const Options& options = {});
 
 // The same conversion with positional arguments: `tikz` selects TikZ, `curly` false asks for
 // polyline edges (DOT only). Gives exactly what the Options form gives.
-std::expected<std::string, ConversionError> generate(std::string_view source,
-                                                     std::string_view source_name,
-                                                     std::optional<std::string_view> function_name,
-                                                     bool curly, bool tikz);
+TARNWICK_EXPORT std::expected<std::string, ConversionError> generate(
+    std::string_view source, std::string_view source_name,
+    std::optional<std::string_view> function_name, bool curly, bool tikz);
 
 }  // namespace tarnwick
