@@ -1,5 +1,6 @@
 #include "dot_writer.h"
 
+#include "control_chars.h"
 #include "graph_lines.h"
 
 namespace tarnwick {
@@ -7,14 +8,41 @@ namespace {
 
 constexpr std::string_view kHeader = "digraph {\n";
 
-// Graphviz reads a backslash in a quoted string as an escape, so a backslash is doubled
-// as well as a quote escaped; the label then shows the statement as written.
-void append_escaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    if (c == '\\' || c == '"') out += '\\';
-    out += c;
+// Graphviz's lexer refuses a quoted string whose run of characters between escapes passes
+// its 16 KiB buffer ("longer than 16384?"), so a longer label is written as quoted pieces
+// joined by DOT's `+`, each at most this long; Graphviz joins them into the whole text.
+constexpr std::size_t kMaxPiece = 16000;
+
+// Writes the content of a label's quotes piece by piece. Graphviz reads a backslash in a
+// quoted string as an escape, so a backslash is doubled as well as a quote escaped, and the
+// label shows the statement as written; control characters it cannot carry become blanks.
+class LabelWriter {
+ public:
+  explicit LabelWriter(std::string& out) : out_(out) {}
+
+  void append(std::string_view text) {
+    for (char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      // A piece ends only before the first byte of a character, leaving room for a whole
+      // character or an escape pair (a run of stray continuation bytes is cut at the limit).
+      const bool starts_character = (byte & 0xC0) != 0x80;
+      if ((starts_character && piece_ + 4 > kMaxPiece) || piece_ == kMaxPiece) {
+        out_ += "\" + \"";
+        piece_ = 0;
+      }
+      if (c == '\\' || c == '"') {
+        out_ += '\\';
+        ++piece_;
+      }
+      out_ += is_stray_control(byte) ? ' ' : c;
+      ++piece_;
+    }
   }
-}
+
+ private:
+  std::string& out_;
+  std::size_t piece_ = 0;  // bytes in the current quoted piece
+};
 
 void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) {
   using Kind = GraphNodeType::Kind;
@@ -30,14 +58,17 @@ void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) 
       break;
     case Kind::Node:
       out += " [shape=box, label=\"";
-      append_escaped(out, node.text);
+      LabelWriter(out).append(node.text);
       out += "\"];\n";
       break;
-    case Kind::Choice:
+    case Kind::Choice: {
       out += " [shape=diamond, label=\"";
-      append_escaped(out, node.text);
-      out += "?\"];\n";
+      LabelWriter label(out);
+      label.append(node.text);
+      label.append("?");
+      out += "\"];\n";
       break;
+    }
     case Kind::Dummy:  // refused before any line is written
       break;
   }
@@ -69,7 +100,7 @@ std::expected<std::string, ConversionError> write_dot(const Graph& graph, bool c
 std::string escape_dot_label(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  append_escaped(out, text);
+  LabelWriter(out).append(text);
   return out;
 }
 

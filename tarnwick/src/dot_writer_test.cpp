@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "testing/example_graph.h"
 
 namespace tarnwick {
@@ -57,6 +60,75 @@ TEST(EscapeDotLabel, DoublesBackslashesAndEscapesQuotesOnly) {
       {"{ } < > | & ; %", "{ } < > | & ; %"},
   };
   for (const Case& c : cases) EXPECT_EQ(escape_dot_label(c.text), c.label) << c.text;
+}
+
+TEST(EscapeDotLabel, BlanksControlCharactersButTabsAndLineBreaks) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text, label;
+  };
+  const Case cases[] = {
+      {"s = \"a\0b\";"s, "s = \\\"a b\\\";"},
+      {"\x01\x08\x0b\x0c\x0e\x1b\x1f\x7f", "        "},
+      {"a\tb\nc\r\nd\re", "a\tb\nc\r\nd\re"},
+      {"\xc2\x85 \xc3\xa9", "\xc2\x85 \xc3\xa9"},  // no control character below 0x80
+  };
+  for (const Case& c : cases) EXPECT_EQ(escape_dot_label(c.text), c.label) << c.text;
+}
+
+// The quoted pieces of a label's content joined by `" + "`, each unescaped; fails the test on
+// a piece that ends inside an escape.
+std::vector<std::string> unescaped_pieces(std::string_view content) {
+  std::vector<std::string> pieces(1);
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == '\\') {
+      EXPECT_LT(i + 1, content.size()) << "escape cut at the end";
+      if (i + 1 < content.size()) pieces.back() += content[++i];
+    } else if (content[i] == '"') {
+      EXPECT_EQ(content.substr(i, 5), "\" + \"");
+      i += 4;
+      pieces.emplace_back();
+    } else {
+      pieces.back() += content[i];
+    }
+  }
+  return pieces;
+}
+
+TEST(EscapeDotLabel, LongTextsComeAsJoinedPiecesCutBetweenCharacters) {
+  struct Case {
+    std::string_view what;
+    std::string text;
+    std::size_t pieces;
+  };
+  const auto repeat = [](std::string_view unit, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += unit;
+    return out;
+  };
+  const Case cases[] = {
+      {"short enough", std::string(15000, 'a'), 1},
+      {"plain", std::string(40000, 'a'), 3},
+      // Escape pairs and 2- to 4-byte characters at every offset from a piece's end.
+      {"escapes", repeat("\\\"", 20000), 6},
+      {"accents", repeat("a\xc3\xa9", 12000), 3},
+      {"CJK and quotes", repeat("\xe6\xbc\xa2\"", 10000), 4},
+      {"astral", repeat("\xf0\x9f\x98\x80\\b", 5000), 3},
+  };
+  for (const Case& c : cases) {
+    const std::string label = escape_dot_label(c.text);
+    const std::vector<std::string> pieces = unescaped_pieces(label);
+    EXPECT_EQ(pieces.size(), c.pieces) << c.what;
+    std::string joined;
+    for (const std::string& piece : pieces) {
+      joined += piece;
+      // The limit counts the escaped bytes: the piece between its quotes.
+      EXPECT_LE(escape_dot_label(piece).size(), 16000u) << c.what;
+      EXPECT_TRUE(piece.empty() || (static_cast<unsigned char>(piece[0]) & 0xC0) != 0x80)
+          << c.what << ": piece starts inside a character";
+    }
+    EXPECT_EQ(joined, c.text) << c.what;
+  }
 }
 
 TEST(WriteDot, EscapesStatementAndConditionTexts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "control_chars.h"
 #include "graph_lines.h"
 
 namespace tarnwick {
@@ -47,7 +48,7 @@ void append_piece(std::string& out, std::string_view piece, char delimiter) {
   for (std::size_t i = 0; i < piece.size(); ++i) {
     const auto c = static_cast<unsigned char>(piece[i]);
     if (c == '\r' && i + 1 < piece.size() && piece[i + 1] == '\n') continue;
-    out += (c < 0x20 && c != '\t') || c == 0x7F ? ' ' : piece[i];
+    out += c == '\n' || c == '\r' || is_stray_control(c) ? ' ' : piece[i];
   }
   out += delimiter;
 }
