@@ -38,7 +38,7 @@ AstRef make_node(AstKind kind, ByteRange range) {
   return std::make_shared<AstNode>(std::move(kind), range);
 }
 
-void replace_labels(AstNode& node, std::vector<std::string> labels) {
+void replace_labels(AstNode& node, std::vector<Label> labels) {
   assert(!labels.empty());
   node.labels = std::move(labels);
 }

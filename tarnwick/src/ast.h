@@ -23,6 +23,14 @@ struct ByteRange {
   bool operator==(const ByteRange&) const = default;
 };
 
+// A goto label or case value: its text and the offset of its first byte in the source, for
+// diagnostics.
+struct Label {
+  std::string text;
+  std::size_t offset = 0;
+  bool operator==(const Label&) const = default;
+};
+
 // The variants of AstKind. Every text is an exact byte copy of one syntax node, or a fixed word.
 namespace ast {
 struct Dummy {};
@@ -62,8 +70,8 @@ struct For {
 };
 struct Switch {
   std::string condition;
-  std::vector<std::string> cases;  // value texts and "default", in source order
-  AstRef body;                     // always a Compound
+  std::vector<Label> cases;  // value texts and "default", in source order
+  AstRef body;               // always a Compound
 };
 struct Goto {
   std::string label;
@@ -78,7 +86,7 @@ struct AstNode {
   AstKind kind;
   ByteRange range;
   // Goto labels or case values that lead to this statement; when present never empty.
-  std::optional<std::vector<std::string>> labels;
+  std::optional<std::vector<Label>> labels;
 
   AstNode(AstKind k, ByteRange r) : kind(std::move(k)), range(r) {}
   AstNode(const AstNode&) = delete;
@@ -110,7 +118,7 @@ void for_each_child_link(Kind& kind, F&& f) {
 AstRef make_node(AstKind kind, ByteRange range);
 
 // Sets the node's labels to `labels`, which must not be empty.
-void replace_labels(AstNode& node, std::vector<std::string> labels);
+void replace_labels(AstNode& node, std::vector<Label> labels);
 
 // Keeps, in order, only the children of `compound` for which `keep` holds.
 void filter_children(ast::Compound& compound, const std::function<bool(const AstNode&)>& keep);

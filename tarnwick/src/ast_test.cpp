@@ -22,9 +22,9 @@ TEST(Ast, MakeNodeKeepsKindAndRangeWithoutLabels) {
 
 TEST(Ast, ReplaceLabelsReplacesTheWholeList) {
   AstRef node = simple("x++;");
-  replace_labels(*node, {"again", "retry"});
-  replace_labels(*node, {"1"});
-  EXPECT_EQ(node->labels, (std::vector<std::string>{"1"}));
+  replace_labels(*node, {{"again", 0}, {"retry", 7}});
+  replace_labels(*node, {{"1", 5}});
+  EXPECT_EQ(node->labels, (std::vector<Label>{{"1", 5}}));
 }
 
 TEST(Ast, FilterChildrenKeepsTheOrderOfThoseKept) {

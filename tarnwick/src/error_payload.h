@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -13,13 +15,26 @@ namespace tarnwick {
 
 class Graph;  // The flow graph, carried whole by the two graph error kinds.
 
+// What the junction of a goto label or a case value stands for in the source, so that a
+// clean-up failing on it can be explained in the source's terms.
+struct JunctionOrigin {
+  JunctionOrigin(bool is_case, std::string text) : is_case(is_case), text(std::move(text)) {}
+
+  bool is_case;      // a case value of a switch (or "default"), else a goto label
+  std::string text;  // the label or the case text
+  std::optional<DiagnosticSpan> written;     // where a case value is written in its switch
+  std::optional<DiagnosticSpan> first_goto;  // the first goto statement leading to it
+  std::vector<DiagnosticSpan> definitions;   // where it stands before a statement, first two
+};
+
 // The kinds of ConversionError, each with the payload it owns, in ErrorKind's order.
 namespace error {
 struct GrammarRejected {
   std::uint32_t version;  // the grammar's language version that tree-sitter refused
 };
 struct NodeTextNotUtf8 {
-  Utf8Error error;
+  Utf8Error error;         // in the node's bytes
+  std::size_t node_start;  // the offset of the node's first byte in the source
 };
 struct SourceNotUtf8 {
   std::string bytes;  // a copy of the whole source
@@ -52,9 +67,18 @@ struct UnexpectedDummyGraphNode {
   std::shared_ptr<const Graph> graph;  // a copy of the whole graph, never null
 };
 struct UnexpectedOutgoingEdge {
+  UnexpectedOutgoingEdge(std::uint32_t node, std::vector<std::uint32_t> neighbors,
+                         std::shared_ptr<const Graph> graph,
+                         std::optional<JunctionOrigin> origin = std::nullopt)
+      : node(node),
+        neighbors(std::move(neighbors)),
+        graph(std::move(graph)),
+        origin(std::move(origin)) {}
+
   std::uint32_t node;                    // the junction that does not have exactly one successor
   std::vector<std::uint32_t> neighbors;  // its successors, most recently linked first
   std::shared_ptr<const Graph> graph;    // a copy of the graph before the failing step, never null
+  std::optional<JunctionOrigin> origin;  // the junction's label or case, added by from_ast
 };
 }  // namespace error
 

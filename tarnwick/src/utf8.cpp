@@ -1,43 +1,45 @@
 #include "utf8.h"
 
-#include <cstdint>
-
 namespace tarnwick {
 
-std::expected<void, Utf8Error> check_utf8(std::string_view bytes) {
+Utf8Sequence utf8_sequence_at(std::string_view bytes, std::size_t at) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  std::size_t i = 0;
-  while (i < n) {
-    unsigned char b = s[i];
-    if (b < 0x80) {
-      ++i;
-      continue;
+  const unsigned char b = s[at];
+  if (b < 0x80) return {1, true, false};
+  // The sequence length, and the allowed range of the second byte (which rules out overlong
+  // forms, surrogates and code points past U+10FFFF).
+  std::size_t len;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return {1, false, false};
+  }
+  for (std::size_t k = 1; k < len; ++k) {
+    if (at + k >= bytes.size()) return {k, false, true};
+    const unsigned char c = s[at + k];
+    const bool ok = k == 1 ? (c >= lo && c <= hi) : (c >= 0x80 && c <= 0xBF);
+    if (!ok) return {k, false, false};
+  }
+  return {len, true, false};
+}
+
+std::expected<void, Utf8Error> check_utf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const Utf8Sequence sequence = utf8_sequence_at(bytes, i);
+    if (!sequence.valid) {
+      return std::unexpected(Utf8Error{
+          i, sequence.at_end ? std::nullopt : std::optional<std::size_t>(sequence.length)});
     }
-    // The sequence length, and the allowed range of the second byte (which rules out
-    // overlong forms, surrogates and code points past U+10FFFF).
-    std::size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      return std::unexpected(Utf8Error{i, 1});
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-      if (i + k >= n) return std::unexpected(Utf8Error{i, std::nullopt});
-      unsigned char c = s[i + k];
-      bool ok = k == 1 ? (c >= lo && c <= hi) : (c >= 0x80 && c <= 0xBF);
-      if (!ok) return std::unexpected(Utf8Error{i, k});
-    }
-    i += len;
+    i += sequence.length;
   }
   return {};
 }

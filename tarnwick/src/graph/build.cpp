@@ -1,4 +1,5 @@
 #include "graph/build.h"
+#include "error_payload.h"
 
 #include <algorithm>
 #include <string>
@@ -84,7 +85,7 @@ Built build(const AstNode& statement, GraphContext& ctx) {
           [&](const ast::Switch& k) { return build_switch(k, ctx); },
           [&](const ast::Break& k) { return build_break(statement, k, ctx); },
           [&](const ast::Continue& k) { return build_continue(statement, k, ctx); },
-          [&](const ast::Goto& k) { return build_goto(k, ctx); },
+          [&](const ast::Goto& k) { return build_goto(statement, k, ctx); },
       },
       statement.kind);
 }
@@ -101,7 +102,8 @@ Built build_between(const AstNode& child, NodeIndex source, NodeIndex sink, Grap
 }
 
 std::expected<Graph, ConversionError> build_graph(const AstNode& root, std::string_view source,
-                                                  std::string_view source_name) {
+                                                  std::string_view source_name,
+                                                  JunctionOrigins* origins) {
   GraphContext ctx;
   // The clean-up re-links edges before it removes the old ones, mostly into vacated slots;
   // an eighth more leaves room for the rest.
@@ -116,6 +118,7 @@ std::expected<Graph, ConversionError> build_graph(const AstNode& root, std::stri
   ctx.source_text = source;
   ctx.source_name = source_name;
   if (auto built = build(root, ctx); !built) return std::unexpected(std::move(built.error()));
+  if (origins) *origins = std::move(ctx.junction_origins);
   return std::move(ctx.graph);
 }
 

@@ -12,9 +12,11 @@
 namespace tarnwick {
 
 // Builds the flow graph of the function body `root` without cleaning it up: Begin is node 0,
-// End node 1, junctions everywhere. Fails with the first error of build().
+// End node 1, junctions everywhere. Fails with the first error of build(). When `origins` is
+// given, it receives what the junctions of labels and case values stand for.
 std::expected<Graph, ConversionError> build_graph(const AstNode& root, std::string_view source,
-                                                  std::string_view source_name);
+                                                  std::string_view source_name,
+                                                  JunctionOrigins* origins = nullptr);
 
 // Links the statement's labels into ctx.local_source, then builds the statement so that it is
 // entered from ctx.local_source and its normal flow leads to ctx.local_sink. On success the

@@ -18,7 +18,8 @@ namespace tarnwick {
 std::expected<void, ConversionError> attach_labels(const AstNode& statement, GraphContext& ctx);
 
 // Leads ctx.local_source into the label's junction; nothing flows into ctx.local_sink.
-std::expected<void, ConversionError> build_goto(const ast::Goto& jump, GraphContext& ctx);
+std::expected<void, ConversionError> build_goto(const AstNode& statement, const ast::Goto& jump,
+                                                GraphContext& ctx);
 
 // A box for the jump, led to ctx.break_target (or ctx.continue_target). Fails with
 // UnexpectedBreak (UnexpectedContinue) pointing at `statement` when there is no target.

@@ -11,6 +11,7 @@ std::expected<NodeIndex, ConversionError> label_junction(const std::string& labe
                                                          GraphContext& ctx) {
   if (auto found = ctx.lookup_label(label)) return *found;
   NodeIndex junction = ctx.graph.add_node(GraphNodeType::dummy());
+  ctx.junction_origins.emplace(junction, JunctionOrigin(false, label));
   if (auto recorded = ctx.record_label(label, junction); !recorded) {
     return std::unexpected(std::move(recorded.error()));
   }
@@ -21,18 +22,21 @@ std::expected<NodeIndex, ConversionError> label_junction(const std::string& labe
 
 std::expected<void, ConversionError> attach_labels(const AstNode& statement, GraphContext& ctx) {
   if (!statement.labels) return {};
-  for (const std::string& label : *statement.labels) {
-    auto junction = label_junction(label, ctx);
+  for (const Label& label : *statement.labels) {
+    auto junction = label_junction(label.text, ctx);
     if (!junction) return std::unexpected(std::move(junction.error()));
     ctx.graph.add_edge(*junction, ctx.local_source, EdgeType::normal());
+    ctx.note_definition(*junction, {label.offset, label.text.size()});
   }
   return {};
 }
 
-std::expected<void, ConversionError> build_goto(const ast::Goto& jump, GraphContext& ctx) {
+std::expected<void, ConversionError> build_goto(const AstNode& statement, const ast::Goto& jump,
+                                                GraphContext& ctx) {
   auto junction = label_junction(jump.label, ctx);
   if (!junction) return std::unexpected(std::move(junction.error()));
   ctx.graph.add_edge(ctx.local_source, *junction, EdgeType::normal());
+  ctx.note_goto(*junction, GraphContext::span_of(statement));
   return {};
 }
 

@@ -41,12 +41,16 @@ std::expected<void, ConversionError> build_switch(const ast::Switch& choice, Gra
   LabelScope scope;
   std::vector<const std::string*> values;
   bool has_default = false;
-  for (const std::string& text : choice.cases) {
-    scope.insert_or_assign(text, graph.add_node(GraphNodeType::dummy()));  // a repeat wins
-    if (text == kDefault) {
+  for (const Label& value : choice.cases) {
+    NodeIndex junction = graph.add_node(GraphNodeType::dummy());
+    scope.insert_or_assign(value.text, junction);  // a repeat wins
+    JunctionOrigin origin(true, value.text);
+    origin.written = DiagnosticSpan{value.offset, value.text.size()};
+    ctx.junction_origins.emplace(junction, std::move(origin));
+    if (value.text == kDefault) {
       has_default = true;
     } else {
-      values.push_back(&text);
+      values.push_back(&value.text);
     }
   }
   NodeIndex head =

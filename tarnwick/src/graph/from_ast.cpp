@@ -1,16 +1,34 @@
 #include "graph/from_ast.h"
 
+#include "error_payload.h"
 #include "graph/build.h"
 #include "graph/clean_up.h"
 
 namespace tarnwick {
 
+namespace {
+
+// The clean-up's error with what its junction stands for in the source, when that is known.
+ConversionError with_origin(ConversionError error, JunctionOrigins& origins) {
+  const auto* outgoing = payload_if<error::UnexpectedOutgoingEdge>(error);
+  if (outgoing == nullptr) return error;
+  auto origin = origins.find(outgoing->node);
+  if (origin == origins.end()) return error;
+  error::UnexpectedOutgoingEdge explained = *outgoing;
+  explained.origin = std::move(origin->second);
+  return make_error(std::move(explained));
+}
+
+}  // namespace
+
 std::expected<Graph, ConversionError> from_ast(AstRef root, std::string_view source,
                                                std::string_view source_name) {
-  auto graph = build_graph(*root, source, source_name);
+  JunctionOrigins origins;
+  auto graph = build_graph(*root, source, source_name, &origins);
   root.reset();  // the tree is done with; the clean-up needs only the graph
   if (!graph) return graph;
-  if (auto cleaned = clean_up(*graph); !cleaned) return std::unexpected(std::move(cleaned.error()));
+  if (auto cleaned = clean_up(*graph); !cleaned)
+    return std::unexpected(with_origin(std::move(cleaned.error()), origins));
   return graph;
 }
 

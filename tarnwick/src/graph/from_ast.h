@@ -13,7 +13,8 @@ namespace tarnwick {
 // Builds the flow graph of the function body `root` (Begin is node 0, End node 1) and cleans it
 // up. Takes the handle over and releases the tree before returning. `source` and `source_name`
 // serve only the diagnostics of UnexpectedBreak, UnexpectedContinue and UnexpectedDummyAstNode;
-// UnexpectedOutgoingEdge comes from the clean-up.
+// UnexpectedOutgoingEdge comes from the clean-up, with the goto label or case value that its
+// junction stands for, when it stands for one.
 std::expected<Graph, ConversionError> from_ast(AstRef root, std::string_view source,
                                                std::string_view source_name);
 

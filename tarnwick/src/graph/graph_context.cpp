@@ -1,4 +1,5 @@
 #include "graph/graph_context.h"
+#include "error_payload.h"
 
 #include "error_payload.h"
 
@@ -23,6 +24,18 @@ std::expected<void, ConversionError> GraphContext::record_label(const std::strin
   if (label_scopes.empty()) return std::unexpected(make_error(error::NoLabelScope{}));
   label_scopes.front().insert_or_assign(label, node);
   return {};
+}
+
+void GraphContext::note_definition(NodeIndex junction, DiagnosticSpan label) {
+  // Two places are enough to explain a label defined twice.
+  auto found = junction_origins.find(junction);
+  if (found != junction_origins.end() && found->second.definitions.size() < 2)
+    found->second.definitions.push_back(label);
+}
+
+void GraphContext::note_goto(NodeIndex junction, DiagnosticSpan jump) {
+  auto found = junction_origins.find(junction);
+  if (found != junction_origins.end() && !found->second.first_goto) found->second.first_goto = jump;
 }
 
 DiagnosticSpan GraphContext::span_of(const AstNode& statement) {

@@ -18,6 +18,9 @@ namespace tarnwick {
 // Label text to the junction that a goto or a switch comparison leads into.
 using LabelScope = std::unordered_map<std::string, NodeIndex>;
 
+// The junctions of goto labels and case values, each with what it stands for in the source.
+using JunctionOrigins = std::unordered_map<NodeIndex, JunctionOrigin>;
+
 struct GraphContext {
   Graph graph;
   // Bottom: the function scope, holding every goto label; above it one scope per switch being
@@ -31,6 +34,7 @@ struct GraphContext {
   NodeIndex local_sink = 1;      // where its normal flow leads
   std::string_view source_text;  // for the diagnostics of failing statements only
   std::string_view source_name;
+  JunctionOrigins junction_origins;  // for explaining a clean-up that fails on a junction
 
   // What a construct changes while it builds its children and restores afterwards.
   struct Saved {
@@ -45,12 +49,17 @@ struct GraphContext {
   // Records label → node in the function scope. Fails with NoLabelScope when there is no scope.
   std::expected<void, ConversionError> record_label(const std::string& label, NodeIndex node);
 
+  // Notes that `junction` (a label's or case's, in junction_origins) stands before a statement
+  // at `label`, or that the goto statement at `jump` leads to it.
+  void note_definition(NodeIndex junction, DiagnosticSpan label);
+  void note_goto(NodeIndex junction, DiagnosticSpan jump);
+
   // An error of kind K (UnexpectedBreak, UnexpectedContinue or UnexpectedDummyAstNode) that
   // points at `statement` and owns a copy of the source.
   template <class K>
   ConversionError statement_error(const AstNode& statement) const {
     return make_error(K{DiagnosticSource{std::string(source_name), std::string(source_text)},
-                             span_of(statement)});
+                        span_of(statement)});
   }
 
   // The statement's byte range as offset and length (0 when the range is reversed).

@@ -14,8 +14,9 @@ std::uint64_t case_labels_found(const ast::Switch& choice) {
   std::uint64_t found = 0;
   for (const AstRef& statement : std::get<ast::Compound>(choice.body->kind).children) {
     if (!statement->labels) continue;
-    for (const std::string& label : *statement->labels)
-      found += std::find(choice.cases.begin(), choice.cases.end(), label) != choice.cases.end();
+    for (const Label& label : *statement->labels)
+      found += std::any_of(choice.cases.begin(), choice.cases.end(),
+                           [&label](const Label& value) { return value.text == label.text; });
   }
   return found;
 }
@@ -45,7 +46,7 @@ GraphSize own_size(const AstNode& statement) {
         } else if constexpr (std::is_same_v<K, ast::Switch>) {
           const std::uint64_t cases = k.cases.size();
           const std::uint64_t values = static_cast<std::uint64_t>(std::count_if(
-              k.cases.begin(), k.cases.end(), [](const std::string& c) { return c != "default"; }));
+              k.cases.begin(), k.cases.end(), [](const Label& c) { return c.text != "default"; }));
           // The statements of its body that carry its case texts find them in its scope.
           add(cases + std::max<std::uint64_t>(values, 1) + 2 - case_labels_found(k),
               std::max<std::uint64_t>(2 * values, 1) + 2);

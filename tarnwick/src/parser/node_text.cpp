@@ -1,4 +1,5 @@
 #include "parser/node_text.h"
+#include "error_payload.h"
 
 #include "error_payload.h"
 #include "utf8.h"
@@ -9,7 +10,7 @@ std::expected<std::string_view, ConversionError> node_bytes(TSNode node, std::st
   const std::uint32_t start = ts_node_start_byte(node);
   std::string_view bytes = source.substr(start, ts_node_end_byte(node) - start);
   if (auto valid = check_utf8(bytes); !valid) {
-    return std::unexpected(make_error(error::NodeTextNotUtf8{valid.error()}));
+    return std::unexpected(make_error(error::NodeTextNotUtf8{valid.error(), start}));
   }
   return bytes;
 }

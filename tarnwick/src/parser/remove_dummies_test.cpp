@@ -23,7 +23,7 @@ AstRef compound(std::vector<AstRef> children) {
 
 TEST(RemoveDummies, DropsPlaceholdersFromEveryBlockAtAnyPlace) {
   AstRef labeled = dummy();
-  replace_labels(*labeled, {"gone"});
+  replace_labels(*labeled, {{"gone", 0}});
   AstRef root = compound({
       dummy(),
       simple("a;"),
@@ -33,7 +33,7 @@ TEST(RemoveDummies, DropsPlaceholdersFromEveryBlockAtAnyPlace) {
       make_node(ast::While{"(w)", compound({simple("c;"), dummy()})}, {}),
       make_node(ast::DoWhile{"(d)", compound({dummy()})}, {}),
       make_node(ast::For{"", "true", "", compound({dummy()})}, {}),
-      make_node(ast::Switch{"(s)", {"1"}, compound({dummy(), simple("d;")})}, {}),
+      make_node(ast::Switch{"(s)", {{"1", 0}}, compound({dummy(), simple("d;")})}, {}),
       dummy(),
   });
   remove_dummies(*root);

@@ -37,8 +37,8 @@ Translation translate_conditional_loop(TSNode node, std::string_view source) {
 // What the case groups of one switch add up to.
 struct SwitchParts {
   std::vector<AstRef> statements;
-  std::vector<std::string> pending;  // values of the groups not yet given a statement
-  std::vector<std::string> cases;
+  std::vector<Label> pending;  // values of the groups not yet given a statement
+  std::vector<Label> cases;
 };
 
 // Moves to the next sibling that is not a comment; false, with the cursor on the last sibling,
@@ -81,8 +81,8 @@ std::expected<void, ConversionError> translate_case_group(const Cursor& group,
   if (!value_text) return std::unexpected(std::move(value_text.error()));
   member.first_child();
   const bool has_statements = goto_group_statements(member);
-  parts.pending.push_back(*value_text);
-  parts.cases.push_back(std::move(*value_text));
+  parts.pending.push_back({*value_text, ts_node_start_byte(*value)});
+  parts.cases.push_back(parts.pending.back());
   if (!has_statements) return {};
   const std::size_t group_start = parts.statements.size();
   do {

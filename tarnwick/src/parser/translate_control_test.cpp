@@ -160,7 +160,7 @@ TEST(TranslateSwitch, TheBodyIsOneCompoundWithTheRangeOfTheSwitch) {
             "Compound @11..42\n"
             "  Switch \"(c)\" cases [\"1\"] @13..40\n"
             "    Compound @13..40\n"
-            "      Simple \"x();\" @34..38 labels [\"1\"]\n");
+            "      Simple \"x();\" @34..38 labels [\"1\"@31]\n");
 }
 
 TEST(TranslateSwitch, AStatementBeforeTheFirstCaseIsReadAsAGroup) {

@@ -1,4 +1,5 @@
 #include "parser/translate_statement.h"
+#include "error_payload.h"
 
 #include <string>
 #include <vector>
@@ -15,14 +16,14 @@ namespace {
 
 // The innermost statement of a chain of labels, carrying all of them, outermost first.
 Translation translate_labeled(TSNode node, std::string_view source) {
-  std::vector<std::string> labels;
+  std::vector<Label> labels;
   TSNode current = node;
   do {
     auto label = field_child(current, fields().label);
     if (!label) return child_not_found();
     auto text = node_text(*label, source);
     if (!text) return std::unexpected(std::move(text.error()));
-    labels.push_back(std::move(*text));
+    labels.push_back({std::move(*text), ts_node_start_byte(*label)});
     auto inner = last_child(current);
     if (!inner) return child_not_found();
     current = *inner;

@@ -1,4 +1,5 @@
 #include "parser/translate_statement.h"
+#include "error_payload.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST(TranslateStatement, RangesAreTheSyntaxNodes) {
                 translate_statement(syntax.first("compound_statement"), syntax.source()), true),
             "Compound @11..35\n"
             "  Dummy @11..12\n"
-            "  Simple \"x = 1;\" @19..25 labels [\"a\", \"b\"]\n"
+            "  Simple \"x = 1;\" @19..25 labels [\"a\"@13, \"b\"@16]\n"
             "  Goto \"a\" @26..33\n"
             "  Dummy @34..35\n");
 }

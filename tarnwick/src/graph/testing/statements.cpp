@@ -42,12 +42,16 @@ AstRef for_(std::string initializer, std::string condition, std::string update, 
 }
 AstRef switch_(std::string condition, std::vector<std::string> cases,
                std::vector<AstRef> statements) {
+  std::vector<Label> values;
+  for (std::string& text : cases) values.push_back({std::move(text), 0});
   return make_node(
-      ast::Switch{std::move(condition), std::move(cases), block(std::move(statements))}, {});
+      ast::Switch{std::move(condition), std::move(values), block(std::move(statements))}, {});
 }
 
 AstRef labeled(std::vector<std::string> labels, AstRef statement) {
-  replace_labels(*statement, std::move(labels));
+  std::vector<Label> placed;
+  for (std::string& text : labels) placed.push_back({std::move(text), 0});
+  replace_labels(*statement, std::move(placed));
   return statement;
 }
 AstRef at(std::size_t start, std::size_t end, AstRef statement) {

@@ -78,7 +78,9 @@ Parts parts_of(const AstKind& kind) {
               "For " + quoted(k.initializer) + " " + quoted(k.condition) + " " + quoted(k.update),
               body(k.body)};
         } else if constexpr (std::is_same_v<K, ast::Switch>) {
-          return {"Switch " + quoted(k.condition) + " cases " + quoted_list(k.cases), body(k.body)};
+          std::vector<std::string> texts;
+          for (const Label& value : k.cases) texts.push_back(value.text);
+          return {"Switch " + quoted(k.condition) + " cases " + quoted_list(texts), body(k.body)};
         } else {
           static_assert(std::is_same_v<K, ast::Goto>);
           return {"Goto " + quoted(k.label), {}};
@@ -94,7 +96,15 @@ void print(const AstNode& node, bool with_ranges, std::size_t depth, std::string
   if (with_ranges) {
     out += " @" + std::to_string(node.range.start) + ".." + std::to_string(node.range.end);
   }
-  if (node.labels) out += " labels " + quoted_list(*node.labels);
+  if (node.labels) {
+    out += " labels [";
+    for (const Label& label : *node.labels) {
+      if (&label != &node.labels->front()) out += ", ";
+      out += quoted(label.text);
+      if (with_ranges) out += "@" + std::to_string(label.offset);
+    }
+    out += "]";
+  }
   out += '\n';
   for (const AstNode* child : parts.children) {
     if (!child) {

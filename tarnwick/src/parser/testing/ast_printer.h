@@ -11,7 +11,8 @@
 namespace tarnwick::testing {
 
 // One line per node: the kind, its texts quoted (`"` `\` `\n` `\t` and other control bytes
-// escaped), then ` @start..end` when `with_ranges`, then ` labels ["a", "b"]` when present;
+// escaped), then ` @start..end` when `with_ranges`, then ` labels ["a", "b"]` when present
+// (` labels ["a"@13, "b"@16]` with the labels' offsets when `with_ranges`);
 // children follow, indented by two more spaces (an If's consequence before its alternative; a
 // missing link as "null"). Lines end in "\n".
 std::string print_ast(const AstNode& root, bool with_ranges = false);
