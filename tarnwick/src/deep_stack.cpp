@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 
 namespace tarnwick::detail {
 namespace {
@@ -31,11 +32,16 @@ std::uintptr_t current_stack_low() {
 struct Body {
   void (*run)(void*);
   void* arg;
+  std::exception_ptr failure;  // what the step threw (std::bad_alloc), for the caller's thread
 };
 
 void* thread_main(void* p) {
   auto* body = static_cast<Body*>(p);
-  body->run(body->arg);
+  try {
+    body->run(body->arg);
+  } catch (...) {
+    body->failure = std::current_exception();
+  }
   return nullptr;
 }
 
@@ -48,7 +54,7 @@ bool stack_is_low() {
 }
 
 void run_on_new_stack(void (*run)(void*), void* arg) {
-  Body body{run, arg};
+  Body body{run, arg, nullptr};
   pthread_attr_t attr;
   pthread_t thread;
   bool started = pthread_attr_init(&attr) == 0 &&
@@ -57,6 +63,7 @@ void run_on_new_stack(void (*run)(void*), void* arg) {
   pthread_attr_destroy(&attr);
   if (started) {
     pthread_join(thread, nullptr);
+    if (body.failure) std::rethrow_exception(body.failure);
   } else {
     // No thread could be had: go on here and hope the margin suffices.
     run(arg);

@@ -12,7 +12,8 @@ namespace tarnwick {
 namespace detail {
 // True when fewer bytes than a safe margin are left on the current thread's stack.
 bool stack_is_low();
-// Runs body(arg) on a new thread with a large stack and waits for it to finish.
+// Runs body(arg) on a new thread with a large stack and waits for it to finish; what it throws
+// (such as std::bad_alloc) is thrown again on the caller's thread.
 void run_on_new_stack(void (*body)(void*), void* arg);
 }  // namespace detail
 
@@ -22,8 +23,7 @@ auto with_stack_room(F&& f) -> std::invoke_result_t<F&> {
   using R = std::invoke_result_t<F&>;
   if (!detail::stack_is_low()) return f();
   if constexpr (std::is_void_v<R>) {
-    detail::run_on_new_stack([](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); },
-                             &f);
+    detail::run_on_new_stack([](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &f);
   } else {
     struct Call {
       std::remove_reference_t<F>* f;

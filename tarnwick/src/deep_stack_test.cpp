@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <new>
 #include <set>
 #include <thread>
 
@@ -25,6 +27,20 @@ TEST(WithStackRoom, RecursesDeeperThanOneStackByMovingToNewOnes) {
   std::set<std::thread::id> threads;
   auto result = count_down(kDepth, threads);
   EXPECT_EQ(*result, kDepth);
+  EXPECT_GT(threads.size(), 1u);
+}
+
+// Running out of memory deep down must reach the caller, not end the program on another thread.
+TEST(WithStackRoom, AnExceptionOnANewStackReachesTheCaller) {
+  std::set<std::thread::id> threads;
+  std::function<int(int)> descend = [&](int n) -> int {
+    threads.insert(std::this_thread::get_id());
+    char frame[512];
+    std::memset(frame, n & 0xff, sizeof frame);
+    if (n == 0) throw std::bad_alloc();
+    return with_stack_room([&] { return descend(n - 1); }) + frame[n % sizeof frame];
+  };
+  EXPECT_THROW(descend(100'000), std::bad_alloc);
   EXPECT_GT(threads.size(), 1u);
 }
 

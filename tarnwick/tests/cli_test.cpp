@@ -1,12 +1,16 @@
 // The `tarnwick` command as a user runs it: options, standard input, exit statuses and reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tarnwick/version.h"
 #include "testing/run_process.h"
 
 namespace tarnwick {
 namespace {
 
+using namespace std::string_literals;
 using testing::run_process;
 
 constexpr const char* kCommand = TARNWICK_COMMAND;
@@ -93,19 +97,20 @@ TEST(Command, UsageAndStandardInput) {
        2,
        "",
        "tarnwick: more than one FILE: 'a.c' and 'b.c'\n" + usage_hint},
-      {"no function", {}, "", 1, "", "<stdin>: error: target function not found\n"},
-      {"not UTF-8",
+      {"no function",
        {},
-       "int main() { return 0; } // \xff\n",
+       "",
        1,
        "",
-       "<stdin>: error: transparent\n"},
+       "<stdin>: error: no function 'main' defined in the source\n"
+       "<stdin>: note: the chart is drawn for a function defined with its body\n"},
       {"a statement out of place",
        {},
        "int main() {\n  int x = 0;\n  if (x) {\n    break;\n  }\n}\n",
        1,
        "",
-       "<stdin>:4:5: error: unexpected break\n    break;\n    ^~~~~~\n"},
+       "<stdin>:4:5: error: break statement not within a loop or switch\n    break;\n    ^~~~~~\n"
+       "<stdin>: note: a break leaves the innermost loop or switch, and this one stands in none\n"},
   };
   for (const Case& c : cases) expect_runs(c);
 }
@@ -115,7 +120,7 @@ TEST(Command, HelpNamesEveryOption) {
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(result.out.starts_with("Usage: tarnwick [--function NAME] [--tikz | --mermaid]"));
   for (const char* option : {"--function", "--tikz", "--mermaid", "--polyline", "--output",
-                             "--scale", "--help", "--version"})
+                             "--scale", "--verbose", "--help", "--version"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   EXPECT_EQ(result.err, "");
 }
@@ -126,8 +131,12 @@ TEST(Command, FilesAndTheirFailures) {
   testing::write_file(source, "int main() {\n  for (;;) {\n  }\n  continue;\n}\n");
   const auto tikz = run_process({kCommand, "--tikz", "--polyline", source.string()});
   EXPECT_EQ(tikz.status, 1);
-  EXPECT_EQ(tikz.err,
-            source.string() + ":4:3: error: unexpected continue\n  continue;\n  ^~~~~~~~~\n");
+  EXPECT_EQ(tikz.err, source.string() +
+                          ":4:3: error: continue statement not within a loop\n  continue;\n"
+                          "  ^~~~~~~~~\n" +
+                          source.string() +
+                          ": note: a continue goes on with the innermost loop, and this one "
+                          "stands in none (a switch is not a loop)\n");
 
   testing::write_file(source, "int main() { for (;;) x++; }");
   const auto document = run_process({kCommand, "--tikz", source.string()});
@@ -148,23 +157,138 @@ TEST(Command, FilesAndTheirFailures) {
 }
 
 TEST(Command, OutputThatCannotBeWrittenFails) {
-  const auto result = run_process({"sh", "-c", std::string("exec '") + kCommand + "' > /dev/full"},
-                                  "int main() { f(); }");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "tarnwick: cannot write the output: No space left on device\n");
+  const std::string message = "tarnwick: cannot write the output: No space left on device\n";
+  for (const char* args : {"", " --help", " --version"}) {
+    const auto result =
+        run_process({"sh", "-c", std::string("exec '") + kCommand + "'" + args + " > /dev/full"},
+                    "int main() { f(); }");
+    EXPECT_EQ(result.status, 1) << args;
+    EXPECT_EQ(result.err, message) << args;
+  }
 }
 
-TEST(Command, GraphErrorIsReportedWhole) {
-  const auto result = run_process({kCommand}, "int main() { goto nowhere; }");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "<stdin>: error: unexpected outgoing edge: NodeIndex(4), neighbors: [], graph: "
-            "digraph {\n"
-            "    0 [ label = \"Begin\" ]\n"
-            "    1 [ label = \"End\" ]\n"
-            "    4 [ label = \"Dummy\" ]\n"
-            "    0 -> 4 [ label = \"Normal\" ]\n"
-            "}\n");
+// An endless input ends the run when memory runs out, with a message instead of an abort.
+TEST(Command, InputThatExhaustsMemoryFailsCleanly) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+  for (const char* input : {"/dev/zero", "- < /dev/zero"}) {
+    const auto result = run_process(
+        {"sh", "-c", std::string("ulimit -v 400000; exec '") + kCommand + "' " + input});
+    EXPECT_EQ(result.status, 1) << input;
+    EXPECT_EQ(result.err, std::string("tarnwick: cannot read ") +
+                              (input[0] == '-' ? "standard input" : "/dev/zero") +
+                              ": out of memory\n")
+        << input;
+  }
+}
+
+TEST(Command, ErrorsPointAtWhatTheUserWrote) {
+  const std::string encoding_note =
+      "<stdin>: note: no UTF-8 character starts with 0xff; is the file in another encoding, "
+      "such as Latin-1 or Windows-1252?\n";
+  const std::string goto_note =
+      "<stdin>: note: no charted statement carries the label; statements left out of the chart "
+      "(such as throw or try) take their labels with them\n";
+  const Case cases[] = {
+      {"not UTF-8",
+       {},
+       "int main() { return 0; } // \xff\n",
+       1,
+       "",
+       "<stdin>:1:29: error: invalid UTF-8 byte 0xff\nint main() { return 0; } // \xff\n"
+       "                            ^\n" +
+           encoding_note},
+      {"columns count characters",
+       {},
+       "int main() {\n  s = \"caf\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97\"; goto nowhere;\n}\n",
+       1,
+       "",
+       "<stdin>:2:18: error: goto to undefined label 'nowhere'\n"
+       "  s = \"caf\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97\"; goto nowhere;\n"
+       "                   ^~~~~~~~~~~~~\n" +
+           goto_note},
+      {"a byte-order mark takes no column",
+       {},
+       "\xef\xbb\xbfint main() { goto nowhere; }",
+       1,
+       "",
+       "<stdin>:1:14: error: goto to undefined label 'nowhere'\n"
+       "int main() { goto nowhere; }\n"
+       "             ^~~~~~~~~~~~~\n" +
+           goto_note},
+      {"CR-only line ends",
+       {},
+       "int main() {\r  x();\r  goto done;\r}\r",
+       1,
+       "",
+       "<stdin>:3:3: error: goto to undefined label 'done'\n  goto done;\n  ^~~~~~~~~~\n" +
+           goto_note},
+      {"a label defined twice",
+       {},
+       "int main() {\r\n  again: x();\r\n  again: y();\r\n  goto again;\r\n}\r\n",
+       1,
+       "",
+       "<stdin>:3:3: error: label 'again' defined twice\n  again: y();\n  ^~~~~\n"
+       "<stdin>:2:3: note: first defined here\n  again: x();\n  ^\n"},
+      {"a duplicate case value",
+       {},
+       "int main() {\n  switch (c) {\n  case 1: x();\n  case 1: y();\n  }\n}\n",
+       1,
+       "",
+       "<stdin>:4:8: error: duplicate case value '1'\n  case 1: y();\n       ^\n"
+       "<stdin>:3:8: note: first used here\n  case 1: x();\n       ^\n"},
+      {"a NUL in the line",
+       {},
+       "int main() {\n  s = \"\0\"; break;\n}\n"s,
+       1,
+       "",
+       "<stdin>:2:12: error: break statement not within a loop or switch\n"
+       "  s = \"\0\"; break;\n"s
+       "           ^~~~~~\n"
+       "<stdin>: note: a break leaves the innermost loop or switch, and this one stands in none\n"},
+  };
+  for (const Case& c : cases) expect_runs(c);
+}
+
+// The graph listing of a failed clean-up is for bug reports: it comes only with --verbose.
+TEST(Command, GraphListingOnlyWhenVerbose) {
+  const std::string report =
+      "<stdin>:1:14: error: goto to undefined label 'nowhere'\n"
+      "int main() { goto nowhere; }\n"
+      "             ^~~~~~~~~~~~~\n"
+      "<stdin>: note: no charted statement carries the label; statements left out of the chart "
+      "(such as throw or try) take their labels with them\n";
+  const auto quiet = run_process({kCommand}, "int main() { goto nowhere; }");
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.err, report);
+  const auto verbose = run_process({kCommand, "--verbose"}, "int main() { goto nowhere; }");
+  EXPECT_EQ(verbose.status, 1);
+  EXPECT_EQ(verbose.err,
+            report +
+                "<stdin>: note: tarnwick's message: unexpected outgoing edge: NodeIndex(4), "
+                "neighbors: [], graph: digraph {\n"
+                "    0 [ label = \"Begin\" ]\n"
+                "    1 [ label = \"End\" ]\n"
+                "    4 [ label = \"Dummy\" ]\n"
+                "    0 -> 4 [ label = \"Normal\" ]\n"
+                "}\n");
+
+  // Deep down in a large graph the report stays four lines; the listing has them all.
+  std::string deep = "int main() {\n";
+  for (int i = 0; i < 2000; ++i) deep += "do {\n";
+  deep += "goto nowhere;\n";
+  for (int i = 0; i < 2000; ++i) deep += "} while (c);\n";
+  deep += "}\n";
+  const auto deep_quiet = run_process({kCommand}, deep);
+  EXPECT_EQ(deep_quiet.status, 1);
+  EXPECT_TRUE(
+      deep_quiet.err.starts_with("<stdin>:2002:1: error: goto to undefined label "
+                                 "'nowhere'\ngoto nowhere;\n^~~~~~~~~~~~~\n"))
+      << deep_quiet.err.substr(0, 500);
+  EXPECT_EQ(std::count(deep_quiet.err.begin(), deep_quiet.err.end(), '\n'), 4);
+  const auto deep_verbose = run_process({kCommand, "--verbose"}, deep);
+  EXPECT_GT(std::count(deep_verbose.err.begin(), deep_verbose.err.end(), '\n'), 2000);
 }
 
 // Code nested deep and never closed, as a user's half-typed file can be: the parser's error

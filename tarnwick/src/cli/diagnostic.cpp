@@ -4,8 +4,16 @@
 
 #include <algorithm>
 
+#include "tarnwick/explain.h"
+
 namespace tarnwick::cli {
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool is_line_break(char c) {
+  return c == '\n' || c == '\r';
+}
 
 // The blanks that fill the columns `text` takes on a terminal; tabs are kept, so that the
 // caret lands under the statement whatever the tab width.
@@ -32,33 +40,53 @@ std::string with_line_feed(std::string text) {
   return text;
 }
 
-}  // namespace
+// "NAME:LINE:COLUMN: KIND: TEXT", the source line of `at` and a caret under `length` bytes
+// from it (cut at the end of the line).
+std::string located(std::string_view name, std::string_view kind, std::string_view text,
+                    std::string_view source, const SourceLocation& at, std::size_t length) {
+  const std::size_t offset = std::min(at.offset, source.size());
+  std::size_t line_start = offset;
+  while (line_start > 0 && !is_line_break(source[line_start - 1])) --line_start;
+  // The byte-order mark is no part of what the line shows.
+  if (line_start == 0 && source.starts_with(kByteOrderMark) && offset >= kByteOrderMark.size())
+    line_start = kByteOrderMark.size();
+  std::size_t line_end = offset;
+  while (line_end < source.size() && !is_line_break(source[line_end])) ++line_end;
+  const std::size_t span_end = std::min(offset + std::min(length, source.size()), line_end);
 
-std::string render_diagnostic(const ConversionError& error, std::string_view name) {
-  const std::string message = error.message();
-  const DiagnosticSource* source = error.source();
-  const DiagnosticSpan* span = error.span();
-  if (source == nullptr || span == nullptr)
-    return with_line_feed(std::string(name) + ": error: " + message);
-
-  const std::string_view text = source->text;
-  const std::size_t offset = std::min(span->offset, text.size());
-  const std::size_t line_start = offset == 0 ? 0 : text.rfind('\n', offset - 1) + 1;
-  std::size_t line_end = std::min(text.find('\n', offset), text.size());
-  const std::size_t line = 1 + std::count(text.begin(), text.begin() + line_start, '\n');
-  const std::size_t column = 1 + offset - line_start;
-  const std::size_t span_end = std::min(offset + std::min(span->length, text.size()), line_end);
-  if (line_end > line_start && text[line_end - 1] == '\r') --line_end;
-
-  std::string out = std::string(name) + ':' + std::to_string(line) + ':' + std::to_string(column) +
-                    ": error: " + with_line_feed(message);
-  out += text.substr(line_start, line_end - line_start);
+  std::string out = std::string(name) + ':' + std::to_string(at.line) + ':' +
+                    std::to_string(at.column) + ": " + std::string(kind) + ": " +
+                    std::string(text) + '\n';
+  out += source.substr(line_start, line_end - line_start);
   out += '\n';
-  out += blanks_under(text.substr(line_start, offset - line_start));
+  out += blanks_under(source.substr(line_start, offset - line_start));
   out += '^';
-  std::string rest = blanks_under(text.substr(offset, span_end - offset));
+  const std::string rest = blanks_under(source.substr(offset, span_end - offset));
   if (!rest.empty()) out.append(rest.size() - 1, '~');
   out += '\n';
+  return out;
+}
+
+std::string unlocated(std::string_view name, std::string_view kind, std::string_view text) {
+  return std::string(name) + ": " + std::string(kind) + ": " + std::string(text) + '\n';
+}
+
+}  // namespace
+
+std::string render_diagnostic(const ConversionError& error, std::string_view source,
+                              std::string_view name, bool verbose) {
+  const Explanation explanation = explain(error, source);
+  std::string out = explanation.location ? located(name, "error", explanation.headline, source,
+                                                   *explanation.location, explanation.length)
+                                         : unlocated(name, "error", explanation.headline);
+  if (!explanation.note.empty()) {
+    out += explanation.note_location
+               ? located(name, "note", explanation.note, source, *explanation.note_location, 0)
+               : unlocated(name, "note", explanation.note);
+  }
+  // The library's own text, for a bug report: a graph's kinds list the whole flow graph.
+  if (verbose)
+    out += std::string(name) + ": note: tarnwick's message: " + with_line_feed(error.message());
   return out;
 }
 

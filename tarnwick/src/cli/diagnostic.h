@@ -8,10 +8,12 @@
 
 namespace tarnwick::cli {
 
-// Returns the report of `error` for the source named `name`, ended by a line feed. For the
-// kinds that point at a statement: "NAME:LINE:COLUMN: error: MESSAGE", the statement's first
-// source line and a caret line under it (LINE and COLUMN count from 1, COLUMN in bytes).
-// Otherwise "NAME: error: MESSAGE".
-std::string render_diagnostic(const ConversionError& error, std::string_view name);
+// Returns the report of `error`, which the conversion of `source` (named `name`) gave, ended by
+// a line feed: "NAME:LINE:COLUMN: error: HEADLINE", the source line and a caret line under the
+// fault when it has a place (LINE and COLUMN count from 1, COLUMN in characters), else
+// "NAME: error: HEADLINE"; then the note the same way ("note" for "error"), with a place when
+// it points elsewhere. With `verbose`, last the library's own message, whole.
+std::string render_diagnostic(const ConversionError& error, std::string_view source,
+                              std::string_view name, bool verbose);
 
 }  // namespace tarnwick::cli

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "cli/atomic_file.h"
 #include "cli/diagnostic.h"
@@ -25,18 +27,21 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Returns the whole content of `file`, or nothing after telling why it cannot be read.
+// Returns the whole content of `file`, or nothing after telling why it cannot be read. An
+// endless input (such as /dev/zero) ends when memory runs out.
 std::optional<std::string> read_all(std::FILE* file, const std::string& shown_name) {
-  std::string bytes;
-  char chunk[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-  if (std::ferror(file)) {
-    std::fprintf(stderr, "tarnwick: cannot read %s: %s\n", shown_name.c_str(),
-                 std::strerror(errno));
+  try {
+    std::string bytes;
+    char chunk[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
+    if (!std::ferror(file)) return bytes;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "tarnwick: cannot read %s: out of memory\n", shown_name.c_str());
     return std::nullopt;
   }
-  return bytes;
+  std::fprintf(stderr, "tarnwick: cannot read %s: %s\n", shown_name.c_str(), std::strerror(errno));
+  return std::nullopt;
 }
 
 std::optional<std::string> read_source(const std::string& path) {
@@ -47,6 +52,15 @@ std::optional<std::string> read_source(const std::string& path) {
     return std::nullopt;
   }
   return read_all(file.get(), path);
+}
+
+// Writes `text` to standard output, whole, and flushes it; tells why when that fails.
+int write_output(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "tarnwick: cannot write the output: %s\n", std::strerror(errno));
+    return kFailure;
+  }
+  return 0;
 }
 
 // Writes `text` (or the picture drawn from it) where the options ask for it.
@@ -66,11 +80,7 @@ int deliver(const Options& options, std::string text) {
     }
     return 0;
   }
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "tarnwick: cannot write the output: %s\n", std::strerror(errno));
-    return kFailure;
-  }
-  return 0;
+  return write_output(text);
 }
 
 int convert(const Options& options) {
@@ -83,17 +93,17 @@ int convert(const Options& options) {
                                                                   : tarnwick::EdgeStyle::Polyline,
                                            .source_name = name});
   if (!text) {
-    std::fputs(tarnwick::cli::render_diagnostic(text.error(), name).c_str(), stderr);
+    // Written whole: a source line in the report may hold a NUL.
+    const std::string report =
+        tarnwick::cli::render_diagnostic(text.error(), *source, name, options.verbose);
+    std::fwrite(report.data(), 1, report.size(), stderr);
     return kFailure;
   }
   return deliver(options, std::move(*text));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  auto options =
-      tarnwick::cli::parse_options(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+int run(std::span<const char* const> args) {
+  auto options = tarnwick::cli::parse_options(args);
   if (!options) {
     std::fprintf(stderr, "tarnwick: %s\nTry 'tarnwick --help' for more information.\n",
                  options.error().c_str());
@@ -101,14 +111,23 @@ int main(int argc, char** argv) {
   }
   switch (options->action) {
     case Options::Action::Help:
-      std::fputs(tarnwick::cli::kUsage, stdout);
-      return std::fflush(stdout) == 0 ? 0 : kFailure;
+      return write_output(tarnwick::cli::kUsage);
     case Options::Action::Version:
-      std::printf("tarnwick %.*s\n", static_cast<int>(tarnwick::kVersion.size()),
-                  tarnwick::kVersion.data());
-      return std::fflush(stdout) == 0 ? 0 : kFailure;
+      return write_output("tarnwick " + std::string(tarnwick::kVersion) + "\n");
     case Options::Action::Convert:
       return convert(*options);
   }
   return kFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A source that parses into more than memory holds ends here, not in an abort.
+  try {
+    return run(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+  } catch (const std::bad_alloc&) {
+    std::fputs("tarnwick: out of memory\n", stderr);
+    return kFailure;
+  }
 }

@@ -8,7 +8,7 @@ namespace tarnwick::cli {
 
 const char* const kUsage =
     "Usage: tarnwick [--function NAME] [--tikz | --mermaid] [--polyline] [-o FILE [--scale N]]\n"
-    "                [FILE]\n"
+    "                [--verbose] [FILE]\n"
     "Writes the flowchart of a C or C++ function defined in FILE (standard input when FILE is\n"
     "absent or -) to standard output, as Graphviz DOT text, as a LaTeX/TikZ document or as a\n"
     "Mermaid flowchart; or, with -o, a text or a picture to a file.\n"
@@ -23,11 +23,13 @@ const char* const kUsage =
     "                   .tex for TikZ, .mmd for Mermaid, or .svg, .png, .pdf for a picture laid\n"
     "                   out and drawn with Graphviz\n"
     "  --scale N        a PNG's resolution, N times 96 pixels per inch (default 2)\n"
+    "  --verbose        when the conversion fails, also print tarnwick's own message (for a\n"
+    "                   bug report; it may list the whole flow graph)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
-    "Exit status: 0 on success, 1 when the conversion fails or a file cannot be read or\n"
-    "written, 2 on a usage error.\n";
+    "Exit status: 0 on success, 1 when the conversion fails, a file cannot be read or\n"
+    "written or memory runs out, 2 on a usage error.\n";
 
 namespace {
 
@@ -91,6 +93,8 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
       options.format = format;
     } else if (is_option && arg == "--polyline") {
       options.curly = false;
+    } else if (is_option && arg == "--verbose") {
+      options.verbose = true;
     } else if (is_option && arg == "--function") {
       if (++i == args.size()) return std::unexpected("option '--function' needs a NAME");
       options.function = args[i];

@@ -19,6 +19,7 @@ struct Options {
   std::optional<std::string> function;  // absent: "main"
   Format format = Format::Dot;          // of the text written, or DOT for a picture
   bool curly = true;
+  bool verbose = false;               // a failed conversion also prints the library's message
   std::string file = "-";             // "-" is standard input
   std::optional<std::string> output;  // absent: standard output
   std::optional<Picture> picture;     // set by an output file named .svg, .png or .pdf
