@@ -2,35 +2,41 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace tarnwick {
 namespace {
 
-// Moves the node's child handles onto `out`, leaving the node childless.
-void take_children(AstKind& kind, std::vector<AstRef>& out) {
-  for_each_child_link(kind, [&out](AstRef& child) {
-    if (child) out.push_back(std::move(child));
+// The node's first child link, empty or not; null for kinds without children.
+AstRef* first_link(AstKind& kind) {
+  AstRef* first = nullptr;
+  for_each_child_link(kind, [&first](AstRef& child) {
+    if (!first) first = &child;
   });
-}
-
-bool has_children(const AstKind& kind) {
-  bool found = false;
-  for_each_child_link(kind, [&found](const AstRef& child) { found = found || child; });
-  return found;
+  return first;
 }
 
 }  // namespace
 
 AstNode::~AstNode() {
-  if (!has_children(kind)) return;
   // Children whose last handle is ours are emptied here before they go, so each destructor
-  // that runs below this one finds no children of its own.
-  std::vector<AstRef> pending;
-  take_children(kind, pending);
-  while (!pending.empty()) {
-    AstRef node = std::move(pending.back());
-    pending.pop_back();
-    if (node.use_count() == 1) take_children(node->kind, pending);
+  // that runs below this one finds no children of its own. Nothing is allocated, since this
+  // also runs while an exhausted memory unwinds: the nodes still to empty are chained through
+  // their first child link, and a node joins the chain holding its own first child's place.
+  AstRef chain;
+  auto take = [&chain](AstRef& link) {
+    for (AstRef node = std::move(link); node && node.use_count() == 1;) {
+      AstRef* first = first_link(node->kind);
+      if (!first) break;
+      AstRef next = std::exchange(*first, std::move(chain));
+      chain = std::exchange(node, std::move(next));
+    }
+  };
+  for_each_child_link(kind, take);
+  while (chain) {
+    AstRef node = std::move(chain);
+    chain = std::move(*first_link(node->kind));
+    for_each_child_link(node->kind, take);
   }
 }
 

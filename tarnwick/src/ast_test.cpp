@@ -71,5 +71,48 @@ TEST(Ast, DroppingTheRootOfAnyDepthReleasesEverything) {
   EXPECT_EQ(std::get<ast::Simple>(shared_leaf->kind).text, "kept;");
 }
 
+// The number of nodes reachable from `node`, itself included.
+int count_nodes(const AstNode& node) {
+  int count = 1;
+  std::vector<const AstNode*> pending{&node};
+  while (!pending.empty()) {
+    const AstNode* next = pending.back();
+    pending.pop_back();
+    for_each_child_link(next->kind, [&](const AstRef& child) {
+      if (child) ++count, pending.push_back(child.get());
+    });
+  }
+  return count;
+}
+
+TEST(Ast, DroppingAWideTreeKeepsTheSubtreesHeldElsewhereWhole) {
+  // Blocks of blocks and ifs with both branches, some of whose links are empty; the subtree
+  // under one inner node and one leaf are held by other handles too.
+  AstRef root = make_node(ast::Compound{}, {});
+  AstRef kept_subtree, kept_leaf;
+  for (int i = 0; i < 300; ++i) {
+    AstRef branch = make_node(ast::If{"(a)", nullptr, simple("b;")}, {});
+    AstNode* tip = branch.get();
+    for (int d = 0; d < 200; ++d) {
+      AstRef next = make_node(d % 3 ? AstKind(ast::Compound{{simple("x;"), nullptr}})
+                                    : AstKind(ast::If{"(c)", nullptr, nullptr}),
+                              {});
+      if (i == 150 && d == 100) kept_subtree = next;
+      AstNode* next_raw = next.get();
+      link(*tip, std::move(next));
+      tip = next_raw;
+    }
+    if (i == 299) kept_leaf = std::get<ast::If>(branch->kind).alternative;
+    std::get<ast::Compound>(root->kind).children.push_back(std::move(branch));
+  }
+  const int kept_size = count_nodes(*kept_subtree);
+  root.reset();
+  EXPECT_EQ(kept_subtree.use_count(), 1);
+  EXPECT_EQ(count_nodes(*kept_subtree), kept_size);
+  EXPECT_GT(kept_size, 100);
+  EXPECT_EQ(kept_leaf.use_count(), 1);
+  EXPECT_EQ(std::get<ast::Simple>(kept_leaf->kind).text, "b;");
+}
+
 }  // namespace
 }  // namespace tarnwick

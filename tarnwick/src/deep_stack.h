@@ -1,29 +1,52 @@
 // Recursion of any depth: the parser and the graph builder recurse once per nesting level of
 // the source, and source can nest tens of thousands of levels deep. Wrapping each recursive
 // step in with_stack_room() keeps it safe: when the current stack runs low, the step continues
-// on a fresh thread with a large stack of its own, and the caller waits for it.
+// on a fresh thread with a stack of its own, and the caller waits for it.
 #pragma once
 
+#include <cstddef>
+#include <exception>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
 namespace tarnwick {
+
+// Thrown by with_stack_room() when the stack runs low and no thread with a new one can be
+// started: the nesting is too deep for the memory at hand. Running out of stack room is running
+// out of memory, so it is a std::bad_alloc.
+class StackRoomExhausted : public std::bad_alloc {
+ public:
+  const char* what() const noexcept override;
+};
+
 namespace detail {
+// Runs main(arg) on a new thread with a stack of `stack_size` bytes and waits for it to end;
+// false, with main not run, when no such thread can be started. main must not throw.
+using ThreadRunner = bool (*)(std::size_t stack_size, void (*main)(void*), void* arg);
+bool run_on_thread(std::size_t stack_size, void (*main)(void*), void* arg);
+
 // True when fewer bytes than a safe margin are left on the current thread's stack.
 bool stack_is_low();
-// Runs body(arg) on a new thread with a large stack and waits for it to finish; what it throws
-// (such as std::bad_alloc) is thrown again on the caller's thread.
-void run_on_new_stack(void (*body)(void*), void* arg);
+// Runs body(arg) through `runner` on a new stack, trying smaller sizes when a thread with a
+// large one cannot be had. Rethrows here whatever body threw; throws StackRoomExhausted,
+// with body not run, when no size can be had.
+void run_on_new_stack(void (*body)(void*), void* arg, ThreadRunner runner);
 }  // namespace detail
 
-// Returns f(), run where there is enough stack for it.
+// Returns f(), run where there is enough stack for it: here, or on a new thread the caller waits
+// for. Whatever f throws is rethrown to the caller, on the caller's thread. Throws
+// StackRoomExhausted, with f not run, when the stack is low and no new one can be had.
+// `runner` starts the threads; tests replace it to make starting fail.
 template <class F>
-auto with_stack_room(F&& f) -> std::invoke_result_t<F&> {
+auto with_stack_room(F&& f, detail::ThreadRunner runner = detail::run_on_thread)
+    -> std::invoke_result_t<F&> {
   using R = std::invoke_result_t<F&>;
   if (!detail::stack_is_low()) return f();
   if constexpr (std::is_void_v<R>) {
-    detail::run_on_new_stack([](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &f);
+    detail::run_on_new_stack([](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &f,
+                             runner);
   } else {
     struct Call {
       std::remove_reference_t<F>* f;
@@ -34,7 +57,7 @@ auto with_stack_room(F&& f) -> std::invoke_result_t<F&> {
           auto* c = static_cast<Call*>(p);
           c->result.emplace((*c->f)());
         },
-        &call);
+        &call, runner);
     return std::move(*call.result);
   }
 }

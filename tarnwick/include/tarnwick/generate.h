@@ -16,6 +16,8 @@ namespace tarnwick {
 // Returns the flowchart of the function `options.function` ("main" when absent) defined in
 // `source`, in `options.format`. Fails with the first stage's ConversionError; returns no partial
 // output. Pure: keeps nothing between calls and is safe to call from several threads at once.
+// Throws nothing but std::bad_alloc, on the calling thread, when memory runs out (also the
+// stack room that very deep nesting needs).
 TARNWICK_EXPORT std::expected<std::string, ConversionError> generate(std::string_view source,
                                                                      const Options& options = {});
 

@@ -1,0 +1,58 @@
+// The `tarnwick` command on deeply nested source with little address space: it converts, or
+// fails with a message and status 1; it never dies of a signal (an overflowing stack, an
+// exception that escapes).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/run_process.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::run_process;
+
+std::string nested(int depth, std::string_view open, std::string_view inner,
+                   std::string_view close) {
+  std::string body;
+  for (int i = 0; i < depth; ++i) body += open;
+  body += inner;
+  for (int i = 0; i < depth; ++i) body += close;
+  return "int main() {\n" + body + "\n}\n";
+}
+
+TEST(CommandWithLittleMemory, DeepNestingConvertsOrFailsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs far more address space than these limits allow";
+#endif
+  testing::TempDir dir;
+  struct Shape {
+    std::string_view what, open, inner, close;
+  };
+  const Shape shapes[] = {{"ifs", "if (a) ", "x++;", ""}, {"blocks", "{ x++; ", "", "}"}};
+  for (const Shape& shape : shapes) {
+    const auto source = dir.path() / (std::string(shape.what) + ".cpp");
+    testing::write_file(source, nested(100'000, shape.open, shape.inner, shape.close));
+    const auto unlimited = run_process({TARNWICK_COMMAND, source.string()});
+    ASSERT_EQ(unlimited.status, 0) << shape.what << ": " << unlimited.err;
+    // From too little to load the source to enough for the whole conversion, in KiB.
+    for (int limit = 100'000; limit <= 600'000; limit += 50'000) {
+      const auto run =
+          run_process({"sh", "-c", "ulimit -v " + std::to_string(limit) + " && exec \"$0\" \"$1\"",
+                       TARNWICK_COMMAND, source.string()});
+      SCOPED_TRACE(std::string(shape.what) + " under ulimit -v " + std::to_string(limit));
+      if (run.status == 0) {
+        EXPECT_EQ(run.out, unlimited.out);
+        EXPECT_EQ(run.err, "");
+      } else {
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.out, "");
+        // Ours ("tarnwick: out of memory"), or the tree-sitter runtime's own when it runs out.
+        EXPECT_NE(run.err, "");
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
