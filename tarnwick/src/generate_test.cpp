@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "testing/example_graph.h"
 #include "testing/goto_nowhere.h"
 #include "tikz_writer.h"
@@ -187,6 +192,101 @@ TEST(Generate, DeepNestingNeverCrashes) {
       {"do loops", nested(kDeep, "do ", "x++;", " while (a);")},
   };
   for (const Case& c : cases) expect_converts_or_fails(c.source, c.what);
+}
+
+// A graph error's message as the parts a test can foresee: its first line, its node lines (in
+// index order), its edge lines sorted (their order follows the edge slots, which the clean-up's
+// own tests check against the literal rescan), and its last line.
+struct Listing {
+  std::string head;
+  std::vector<std::string> nodes, edges;
+  std::string tail;
+  bool operator==(const Listing&) const = default;
+};
+
+Listing listing_of(std::string_view message) {
+  Listing out;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < message.size();) {
+    std::size_t end = std::min(message.find('\n', at), message.size());
+    lines.emplace_back(message.substr(at, end - at));
+    at = end + 1;
+  }
+  if (lines.size() < 2) return out;
+  out.head = lines.front();
+  out.tail = lines.back();
+  for (std::size_t k = 1; k + 1 < lines.size(); ++k)
+    (lines[k].find(" -> ") != std::string::npos ? out.edges : out.nodes).push_back(lines[k]);
+  std::sort(out.edges.begin(), out.edges.end());
+  return out;
+}
+
+std::string node_line(int index, std::string_view label) {
+  return "    " + std::to_string(index) + " [ label = \"" + std::string(label) + "\" ]";
+}
+
+std::string edge_line(int from, int to, std::string_view label) {
+  return "    " + std::to_string(from) + " -> " + std::to_string(to) + " [ label = \"" +
+         std::string(label) + "\" ]";
+}
+
+// The error of `depth` do-while loops around `inner`, as the clean-up meets it innermost:
+// every loop is cleaned (its condition's false exit leads to the next loop out, its true exit
+// to the innermost body's first statement), the innermost statements are not.
+TEST(Generate, DeepNestingFailingInTheCleanUpGivesItsExactError) {
+  constexpr int d = kDeep;
+  auto loops = [](Listing& expected, int body) {
+    expected.nodes = {node_line(0, "Begin"), node_line(1, "End")};
+    expected.edges = {edge_line(0, body, "Normal"), edge_line(6, 1, "Branch(false)")};
+    for (int k = 0; k < d; ++k) {
+      expected.nodes.push_back(node_line(6 + 3 * k, "Choice(\\\"(a)\\\")"));
+      expected.edges.push_back(edge_line(6 + 3 * k, body, "Branch(true)"));
+      if (k > 0) expected.edges.push_back(edge_line(6 + 3 * k, 3 + 3 * k, "Branch(false)"));
+    }
+  };
+  const std::string statement = "Node(\\\"x++;\\\")";
+  auto index = [](int i) { return "NodeIndex(" + std::to_string(i) + ")"; };
+
+  // The jump's label junction (3d + 8), after x++; (3d + 6), leads nowhere.
+  Listing goto_nowhere{
+      "unexpected outgoing edge: " + index(3 * d + 8) + ", neighbors: [], graph: digraph {",
+      {},
+      {},
+      "}"};
+  loops(goto_nowhere, 3 * d + 6);
+  goto_nowhere.nodes.push_back(node_line(3 * d + 6, statement));
+  goto_nowhere.nodes.push_back(node_line(3 * d + 8, "Dummy"));
+  goto_nowhere.edges.push_back(edge_line(3 * d + 6, 3 * d + 8, "Normal"));
+
+  // The label's junction (3d + 6) leads to both statements that carry it (3d + 9, 3d + 7);
+  // the goto's junction (3d + 8) waits for its turn.
+  Listing twice{"unexpected outgoing edge: " + index(3 * d + 6) + ", neighbors: [" +
+                    index(3 * d + 9) + ", " + index(3 * d + 7) + "], graph: digraph {",
+                {},
+                {},
+                "}"};
+  loops(twice, 3 * d + 7);
+  twice.nodes.push_back(node_line(3 * d + 6, "Dummy"));
+  twice.nodes.push_back(node_line(3 * d + 7, statement));
+  twice.nodes.push_back(node_line(3 * d + 8, "Dummy"));
+  twice.nodes.push_back(node_line(3 * d + 9, statement));
+  for (auto [from, to] : {std::pair{3 * d + 7, 3 * d + 9},
+                          {3 * d + 6, 3 * d + 7},
+                          {3 * d + 6, 3 * d + 9},
+                          {3 * d + 9, 3 * d + 8},
+                          {3 * d + 8, 3 * d + 6}})
+    twice.edges.push_back(edge_line(from, to, "Normal"));
+
+  const std::pair<std::string_view, Listing*> cases[] = {{"{ x++; goto nowhere; }", &goto_nowhere},
+                                                         {"{ L: x++; L: x++; goto L; }", &twice}};
+  for (auto [inner, expected] : cases) {
+    std::sort(expected->edges.begin(), expected->edges.end());
+    auto result = generate(nested(d, "do ", inner, " while (a);"), "", std::nullopt, true, false);
+    ASSERT_FALSE(result.has_value()) << inner;
+    const std::string message = result.error().message();
+    EXPECT_TRUE(message.ends_with("}\n")) << inner;
+    EXPECT_TRUE(listing_of(message) == *expected) << inner;
+  }
 }
 
 }  // namespace

@@ -43,21 +43,15 @@ void remove_unreached_junctions(Graph& graph) {
 // lowest-indexed node left to pick is always the next one up. One bypass costs its node's
 // in-degree, and a chain of junctions can pass the same edges down through every one of them
 // (nested do-while loops), which is quadratic; so once `eager_edges` edges have been re-linked
-// one by one, the rest is done in bulk. That gives up if some node to bypass has not exactly
-// one successor, and the steps are then done one by one after all, to reproduce the error
-// with its graph exactly: only failing inputs pay the quadratic cost.
+// one by one, the rest is done in bulk, failure included.
 std::expected<void, ConversionError> bypass_all(Graph& graph, std::span<const NodePicker> phases,
                                                 std::uint64_t eager_edges) {
   std::uint64_t relinked = 0;
-  bool bulk_tried = false;
   for (std::size_t phase = 0; phase < phases.size(); ++phase) {
     for (NodeIndex i = 0; i < graph.node_slots(); ++i) {
       const GraphNodeType* node = graph.node(i);
       if (!node || !phases[phase](*node)) continue;
-      if (relinked >= eager_edges && !bulk_tried) {
-        if (bypass_all_lazily(graph, phases.subspan(phase), i)) return {};
-        bulk_tried = true;
-      }
+      if (relinked >= eager_edges) return bypass_all_lazily(graph, phases.subspan(phase), i);
       graph.for_each_incoming(i, [&](EdgeIndex, const GraphEdge&) { ++relinked; });
       if (auto done = bypass(graph, i); !done) return done;
     }

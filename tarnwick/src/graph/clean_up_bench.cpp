@@ -1,6 +1,6 @@
 // Benchmark: the clean-up of the flow graph of generated functions of about 1,000, 10,000 and
 // 100,000 statements, against the literal rescan for the smaller sizes, and of deeply nested
-// do-while loops.
+// do-while loops, also with a failing statement innermost.
 // Run: build/tarnwick/tarnwick_bench_clean_up (a RelWithDebInfo or Release build).
 #include <benchmark/benchmark.h>
 
@@ -40,15 +40,24 @@ std::string mixed_source(std::int64_t statements) {
   return text + "  return x;\n}\n";
 }
 
-// A function of `depth` do-while loops nested in each other: the shape whose clean-up re-links
-// each loop's back edge through the body entry of every deeper loop.
+// A function of `depth` do-while loops nested in each other around `inner`: the shape whose
+// clean-up re-links each loop's back edge through the body entry of every deeper loop.
+template <const char* inner>
 std::string nested_do_source(std::int64_t depth) {
   std::string text = "int main() {\n";
   for (std::int64_t i = 0; i < depth; ++i) text += "do ";
-  text += "x++;";
+  text += inner;
   for (std::int64_t i = 0; i < depth; ++i) text += " while (a);";
   return text + "\n}\n";
 }
+// Innermost statements; each failing one (the clean-up rejects a jump to a label that no
+// statement carries, and a label that two statements carry) beside the same without the
+// failing statement.
+constexpr char kStatement[] = "x++;";
+constexpr char kBlock[] = "{ x++; }";
+constexpr char kGotoNowhere[] = "{ x++; goto nowhere; }";
+constexpr char kLabel[] = "{ L: x++; goto L; }";
+constexpr char kDuplicateLabel[] = "{ L: x++; L: x++; goto L; }";
 
 // The uncleaned flow graph of source(size), or why there is none.
 template <std::string (*source)(std::int64_t)>
@@ -64,7 +73,9 @@ std::expected<const Graph*, ConversionError> built_graph(std::int64_t size) {
   return &cache.emplace(size, std::move(*graph)).first->second;
 }
 
-template <auto clean, std::string (*source)(std::int64_t) = mixed_source>
+// Times clean(graph) on the graph of source(size); `fails` tells whether the clean-up is
+// expected to reject it.
+template <auto clean, std::string (*source)(std::int64_t) = mixed_source, bool fails = false>
 void run(benchmark::State& state) {
   auto graph_or_error = built_graph<source>(state.range(0));
   if (!graph_or_error) {
@@ -77,8 +88,12 @@ void run(benchmark::State& state) {
     Graph graph = built;
     state.ResumeTiming();
     auto cleaned = clean(graph);
-    if (!cleaned) state.SkipWithError(cleaned.error().message().substr(0, 80).c_str());
+    if (cleaned.has_value() == fails) {
+      state.SkipWithError(fails ? "cleaned up" : cleaned.error().message().substr(0, 80).c_str());
+      return;
+    }
     benchmark::DoNotOptimize(graph);
+    benchmark::DoNotOptimize(cleaned);
   }
   state.counters["nodes"] = built.node_count();
   state.counters["edges"] = built.edge_slots();
@@ -95,15 +110,42 @@ void BM_CleanUp(benchmark::State& state) {
 void BM_LiteralCleanUp(benchmark::State& state) {
   run<testing::literal_clean_up>(state);
 }
+template <const char* inner, bool fails = false>
 void BM_CleanUpNestedDoWhile(benchmark::State& state) {
-  run<fast_clean_up, nested_do_source>(state);
+  run<fast_clean_up, nested_do_source<inner>, fails>(state);
 }
 
 BENCHMARK(BM_CleanUp)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralCleanUp)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CleanUpNestedDoWhile)
+// Each failing input right after the same without its failing statement.
+BENCHMARK(BM_CleanUpNestedDoWhile<kStatement>)
+    ->Name("BM_CleanUpNestedDoWhile")
     ->Arg(1'000)
     ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanUpNestedDoWhile<kBlock>)
+    ->Name("BM_CleanUpNestedDoWhile/block")
+    ->Arg(10'000)
+    ->Arg(30'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanUpNestedDoWhile<kGotoNowhere, true>)
+    ->Name("BM_CleanUpNestedDoWhile/goto_nowhere")
+    ->Arg(10'000)
+    ->Arg(30'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanUpNestedDoWhile<kLabel>)
+    ->Name("BM_CleanUpNestedDoWhile/label")
+    ->Arg(10'000)
+    ->Arg(30'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanUpNestedDoWhile<kDuplicateLabel, true>)
+    ->Name("BM_CleanUpNestedDoWhile/duplicate_label")
+    ->Arg(10'000)
+    ->Arg(30'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
 

@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "error_payload.h"
+#include "graph/build.h"
 #include "graph/bypass.h"
 #include "graph/graph_dump.h"
 #include "graph/testing/graph_listing.h"
 #include "graph/testing/literal_clean_up.h"
+#include "parser/parse.h"
 
 namespace tarnwick {
 namespace {
@@ -133,8 +136,9 @@ Graph random_graph(std::mt19937& random) {
 // Long chains of junctions and empty boxes, as nested loops make them: back edges from
 // decisions into the chain, junctions and boxes that lead to themselves, extra edges from
 // anywhere into the chain's nodes (so in-lists are long and travel far), node indices in
-// shuffled order so the bypasses do not follow the chain.
-Graph chain_graph(std::mt19937& random) {
+// shuffled order so the bypasses do not follow the chain. With `planted`, one link of the
+// chain, anywhere along it, leads nowhere or to two places.
+Graph chain_graph(std::mt19937& random, bool planted) {
   auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
   const int length = 2 + static_cast<int>(random() % 60);
   std::vector<NodeIndex> chain(length);  // chain[k] is the node index of the k-th link
@@ -152,13 +156,19 @@ Graph chain_graph(std::mt19937& random) {
     else if (roll < 36)
       weights[chain[k]] = GraphNodeType::node("s" + std::to_string(k));
   }
+  const int broken = planted ? static_cast<int>(random() % length) : -1;
+  if (planted)
+    weights[chain[broken]] = random() % 2 ? GraphNodeType::dummy() : GraphNodeType::node("");
   Graph g;
   for (const GraphNodeType& w : weights) g.add_node(w);
   std::vector<GraphEdge> edges{{0, chain[0], EdgeType::normal()}};
   auto link = [&](int k) { return k + 1 < length ? chain[k + 1] : NodeIndex{1}; };
   for (int k = 0; k < length; ++k) {
     const NodeIndex from = chain[k];
-    if (weights[from].kind == GraphNodeType::Kind::Choice) {
+    if (k == broken) {
+      for (int n = random() % 2 ? 0 : 2; n > 0; --n)
+        edges.push_back({from, link(k), EdgeType::normal()});
+    } else if (weights[from].kind == GraphNodeType::Kind::Choice) {
       NodeIndex back = chain[random() % (k + 1)];
       edges.push_back({from, back, EdgeType::branch(true)});
       edges.push_back({from, link(k), EdgeType::branch(false)});
@@ -219,20 +229,57 @@ TEST(CleanUp, SameOrderAsTheLiteralRescanOnRandomGraphs) {
 }
 
 // The bulk re-linking from the first bypass on (bound 0) and from part way through (small
-// bounds), on both kinds of random graph.
+// bounds), on every kind of random graph; on chains with a broken link it fails part way
+// through its bulk steps, and must fail exactly where, and with the graph, the steps one by one
+// do.
 TEST(CleanUp, BulkRelinkingSameAsTheLiteralRescan) {
+  struct Shape {
+    const char* what;
+    Graph (*make)(std::mt19937&);
+    int succeeded, failed;  // each outcome at least this often, or the comparison proves little
+  };
+  const Shape shapes[] = {
+      {"random graphs", random_graph, 1000, 300},
+      {"chains", [](std::mt19937& r) { return chain_graph(r, false); }, 1000, 300},
+      {"chains with a broken link", [](std::mt19937& r) { return chain_graph(r, true); }, 0, 4000},
+  };
   std::mt19937 random(99);
-  for (Graph (*shape)(std::mt19937&) : {random_graph, chain_graph}) {
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
     int succeeded = 0, failed = 0;
     for (int round = 0; round < 3000; ++round) {
-      const Graph input = shape(random);
+      const Graph input = shape.make(random);
       for (std::uint64_t bound : {std::uint64_t{0}, std::uint64_t{random() % 40}}) {
         expect_same_as_literal(input, bound, succeeded, failed);
         if (::testing::Test::HasFailure()) return;
       }
     }
-    EXPECT_GT(succeeded, 1000);
-    EXPECT_GT(failed, 300);
+    EXPECT_GE(succeeded, shape.succeeded);
+    EXPECT_GE(failed, shape.failed);
+  }
+}
+
+// Do-while loops nested deep pass each loop's back edge down the chain of body entries, so the
+// clean-up goes over to bulk re-linking long before it meets the innermost statements; a jump
+// to a missing label, or a label on two statements, fails there.
+TEST(CleanUp, DeepLoopsFailingInnermostSameAsTheLiteralRescan) {
+  constexpr int kDepth = 3'000;
+  for (std::string inner : {"{ x++; }", "{ x++; goto nowhere; }", "{ L: x++; L: x++; goto L; }"}) {
+    SCOPED_TRACE(inner);
+    std::string source = "int main() {\n";
+    for (int i = 0; i < kDepth; ++i) source += "do ";
+    source += inner;
+    for (int i = 0; i < kDepth; ++i) source += " while (a);";
+    source += "\n}\n";
+    auto root = parse(source, std::nullopt);
+    ASSERT_TRUE(root.has_value());
+    auto built = build_graph(**root, source, "");
+    ASSERT_TRUE(built.has_value());
+    int succeeded = 0, failed = 0;
+    for (std::optional<std::uint64_t> bound :
+         {std::optional<std::uint64_t>{}, std::optional<std::uint64_t>{0}})
+      expect_same_as_literal(*built, bound, succeeded, failed);
+    EXPECT_EQ(failed, inner == "{ x++; }" ? 0 : 2);
   }
 }
 

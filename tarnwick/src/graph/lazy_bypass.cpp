@@ -72,7 +72,7 @@ class LazyGraph {
     return true;
   }
 
-  // The graph as bypass() would have left it.
+  // The graph as the bypass() calls so far would have left it.
   Graph finish() {
     GraphLayout& out = layout_;
     out.edges.assign(slot_count_, std::nullopt);
@@ -192,16 +192,21 @@ class LazyGraph {
 
 }  // namespace
 
-bool bypass_all_lazily(Graph& graph, std::span<const NodePicker> phases, NodeIndex first) {
+std::expected<void, ConversionError> bypass_all_lazily(Graph& graph,
+                                                       std::span<const NodePicker> phases,
+                                                       NodeIndex first) {
   LazyGraph lazy(graph);
   for (std::size_t phase = 0; phase < phases.size(); ++phase) {
     for (NodeIndex i = phase == 0 ? first : 0; i < lazy.node_slots(); ++i) {
       const GraphNodeType* node = lazy.node(i);
-      if (node && phases[phase](*node) && !lazy.bypass(i)) return false;
+      if (node && phases[phase](*node) && !lazy.bypass(i)) {
+        graph = lazy.finish();
+        return bypass(graph, i);
+      }
     }
   }
   graph = lazy.finish();
-  return true;
+  return {};
 }
 
 }  // namespace tarnwick
