@@ -44,6 +44,9 @@ std::string message_of(const error::UnexpectedBreak&) {
 std::string message_of(const error::UnexpectedDummyAstNode&) {
   return "unexpected dummy ast node";
 }
+std::string message_of(const error::OutOfMemory&) {
+  return "out of memory";
+}
 // The kinds that wrap a lower-level failure say only this; callers inspect the kind.
 std::string message_of(const error::GrammarRejected&) {
   return "transparent";

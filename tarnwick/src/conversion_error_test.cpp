@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "error_payload.h"
 #include "tarnwick/generate.h"
 #include "testing/goto_nowhere.h"
 
@@ -62,6 +63,15 @@ TEST(ConversionError, CopiesStayValidAfterTheOriginalIsGone) {
   EXPECT_EQ(copy.kind(), ErrorKind::UnexpectedContinue);
   EXPECT_EQ(copy.message(), "unexpected continue");
   EXPECT_EQ(copy.source()->text, "int main() { continue; }");
+}
+
+TEST(ConversionError, OutOfMemoryHasItsKindAndMessageOnly) {
+  const ConversionError error = make_error(error::OutOfMemory{});
+  EXPECT_EQ(error.kind(), ErrorKind::OutOfMemory);
+  EXPECT_EQ(error.message(), "out of memory");
+  EXPECT_EQ(error.source(), nullptr);
+  EXPECT_EQ(error.span(), nullptr);
+  EXPECT_TRUE(error.graph_listing().empty());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace tarnwick {
 
 // Thrown by with_stack_room() when the stack runs low and no thread with a new one can be
 // started: the nesting is too deep for the memory at hand. Running out of stack room is running
-// out of memory, so it is a std::bad_alloc.
+// out of memory, so it is a std::bad_alloc, which generate() returns as the error OutOfMemory.
 class StackRoomExhausted : public std::bad_alloc {
  public:
   const char* what() const noexcept override;

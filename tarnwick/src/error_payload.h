@@ -80,6 +80,7 @@ struct UnexpectedOutgoingEdge {
   std::shared_ptr<const Graph> graph;    // a copy of the graph before the failing step, never null
   std::optional<JunctionOrigin> origin;  // the junction's label or case, added by from_ast
 };
+struct OutOfMemory {};
 }  // namespace error
 
 namespace detail {
@@ -89,7 +90,8 @@ struct ErrorPayload {
                    error::NoLabelScope, error::TargetFunctionNotFound, error::DeclaratorNotFound,
                    error::ChildNotFound, error::ParseFailed, error::GarbageToken,
                    error::UnexpectedContinue, error::UnexpectedBreak, error::UnexpectedDummyAstNode,
-                   error::UnexpectedDummyGraphNode, error::UnexpectedOutgoingEdge>;
+                   error::UnexpectedDummyGraphNode, error::UnexpectedOutgoingEdge,
+                   error::OutOfMemory>;
   Variant kind;
 };
 }  // namespace detail

@@ -188,6 +188,10 @@ Explanation explain(const ConversionError& error, std::string_view source) {
             return nowhere("a statement lacks a part the chart needs",
                            "the source may be incomplete; check the statements of the function");
           },
+          [&](const error::OutOfMemory&) {
+            return nowhere("out of memory",
+                           "the source, or how deep it nests, takes more memory than there is");
+          },
           [&](const auto&) { return nowhere(error.message(), kOurFault); },
       },
       detail::payload_of(error).kind);

@@ -174,5 +174,11 @@ TEST(Explain, AJunctionWithoutALabelIsOurFault) {
             "note: this is a fault of tarnwick; please report it with the source");
 }
 
+TEST(Explain, OutOfMemoryHasNoPlace) {
+  EXPECT_EQ(describe(explain(make_error(error::OutOfMemory{}), "int main() {}")),
+            "- out of memory / note: the source, or how deep it nests, takes more memory than "
+            "there is");
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -8,10 +8,14 @@
 #include "tikz_writer.h"
 #include "utf8.h"
 
-namespace tarnwick {
+#include <memory>
+#include <new>
 
-std::expected<std::string, ConversionError> generate(std::string_view source,
-                                                     const Options& options) {
+namespace tarnwick {
+namespace {
+
+std::expected<std::string, ConversionError> convert(std::string_view source,
+                                                    const Options& options) {
   const std::optional<std::string_view> function =
       options.function ? std::optional<std::string_view>(*options.function) : std::nullopt;
   auto tree = parse(source, function);
@@ -32,17 +36,45 @@ std::expected<std::string, ConversionError> generate(std::string_view source,
   return write_dot(*graph, options.edges == EdgeStyle::Curved);
 }
 
+// The error for memory running out, made without allocating, since memory is short when it is
+// needed: it points at a payload that lives as long as the program and is owned by no one.
+ConversionError out_of_memory() {
+  static const detail::ErrorPayload payload{error::OutOfMemory{}};
+  return ConversionError(
+      std::shared_ptr<const detail::ErrorPayload>(std::shared_ptr<void>(), &payload));
+}
+
+// Runs a conversion; memory running out anywhere in it, on this thread or on a helper thread
+// of a deep recursion, becomes an error value.
+template <class F>
+std::expected<std::string, ConversionError> without_throwing(F&& conversion) {
+  try {
+    return conversion();
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(out_of_memory());
+  }
+}
+
+}  // namespace
+
+std::expected<std::string, ConversionError> generate(std::string_view source,
+                                                     const Options& options) {
+  return without_throwing([&] { return convert(source, options); });
+}
+
 std::expected<std::string, ConversionError> generate(std::string_view source,
                                                      std::string_view source_name,
                                                      std::optional<std::string_view> function_name,
                                                      bool curly, bool tikz) {
-  return generate(source, Options{
-                              .function = function_name.transform(
-                                  [](std::string_view name) { return std::string(name); }),
-                              .format = tikz ? Format::Tikz : Format::Dot,
-                              .edges = curly ? EdgeStyle::Curved : EdgeStyle::Polyline,
-                              .source_name = std::string(source_name),
-                          });
+  return without_throwing([&] {
+    return convert(source, Options{
+                               .function = function_name.transform(
+                                   [](std::string_view name) { return std::string(name); }),
+                               .format = tikz ? Format::Tikz : Format::Dot,
+                               .edges = curly ? EdgeStyle::Curved : EdgeStyle::Polyline,
+                               .source_name = std::string(source_name),
+                           });
+  });
 }
 
 }  // namespace tarnwick

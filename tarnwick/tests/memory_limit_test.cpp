@@ -47,8 +47,15 @@ TEST(CommandWithLittleMemory, DeepNestingConvertsOrFailsWithAMessage) {
       } else {
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_EQ(run.out, "");
-        // Ours ("tarnwick: out of memory"), or the tree-sitter runtime's own when it runs out.
-        EXPECT_NE(run.err, "");
+        // The conversion's error, the command's own when reading or writing runs out, or the
+        // tree-sitter runtime's, which ends the program when it runs out.
+        const std::string file = source.string();
+        EXPECT_TRUE(run.err == file + ": error: out of memory\n" + file +
+                                   ": note: the source, or how deep it nests, takes more memory "
+                                   "than there is\n" ||
+                    run.err == "tarnwick: out of memory\n" ||
+                    run.err.starts_with("tree-sitter failed to "))
+            << run.err;
       }
     }
   }

@@ -51,6 +51,7 @@ enum class ErrorKind {
   UnexpectedDummyAstNode,    // an untranslated statement used as a branch or loop body
   UnexpectedDummyGraphNode,  // a junction reached a writer
   UnexpectedOutgoingEdge,    // a junction without exactly one successor (goto, label, case)
+  OutOfMemory,               // memory, or the stack room that deep nesting needs, ran out
 };
 
 class ConversionError;
