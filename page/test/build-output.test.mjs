@@ -20,7 +20,7 @@ const read = (file) => readFileSync(path.join(dist.dir, file))
 const named = (pattern) => files.find((file) => pattern.test(file))
 
 describe('the page build', () => {
-  it('holds exactly the eight files, with 8-hex-digit content hashes in the script and style names', () => {
+  it('holds the page, its packages, the layout worker, each with its source map, the style sheet, icon and Graphviz module', () => {
     const patterns = [
       /^css\/app\.[0-9a-f]{8}\.css$/,
       /^favicon\.ico$/,
@@ -30,14 +30,28 @@ describe('the page build', () => {
       /^js\/app\.[0-9a-f]{8}\.js\.map$/,
       /^js\/chunk-vendors\.[0-9a-f]{8}\.js$/,
       /^js\/chunk-vendors\.[0-9a-f]{8}\.js\.map$/,
+      /^js\/layout\.worker\.[0-9a-f]{8}\.js$/,
+      /^js\/layout\.worker\.[0-9a-f]{8}\.js\.map$/,
     ]
-    expect(files).toHaveLength(8)
+    expect(files).toHaveLength(patterns.length)
     files.forEach((file, i) => expect(file).toMatch(patterns[i]))
-    for (const script of ['app', 'chunk-vendors']) {
+    for (const script of ['app', 'chunk-vendors', 'layout\\.worker']) {
       const js = named(new RegExp(`^js/${script}\\.[0-9a-f]{8}\\.js$`))
       expect(files).toContain(`${js}.map`)
       expect(read(js).toString()).toContain(`//# sourceMappingURL=${path.basename(js)}.map`)
     }
+  })
+
+  it('starts the layout worker as a module from the page script, and imports the packages from their chunk', () => {
+    const app = read(named(/^js\/app\.[0-9a-f]{8}\.js$/)).toString()
+    const worker = named(/^js\/layout\.worker\.[0-9a-f]{8}\.js$/)
+    expect(app).toContain(`/${worker}`)
+    expect(app).toMatch(/type:\s*"module"/)
+    expect(app).toContain(`./${path.basename(named(/^js\/chunk-vendors\.[0-9a-f]{8}\.js$/))}`)
+    // Graphviz's loader is in the worker alone.
+    const loader = "'graphviz' will be replaced"
+    expect(read(worker).toString()).toContain(loader)
+    expect(read(named(/^js\/chunk-vendors\.[0-9a-f]{8}\.js$/)).toString()).not.toContain(loader)
   })
 
   it('ships the Graphviz module of the package', () => {
@@ -45,7 +59,7 @@ describe('the page build', () => {
     expect(read('graphvizlib.wasm').equals(shipped)).toBe(true)
   })
 
-  it('writes the entry document that loads the vendors, then the app, then the style sheet', () => {
+  it('writes the entry document that loads the page script as a module, and the style sheet', () => {
     const html = read('index.html').toString()
     expect(html.startsWith('<!DOCTYPE html>')).toBe(true)
     const { document } = new JSDOM(html).window
@@ -57,9 +71,8 @@ describe('the page build', () => {
       '<meta name="viewport" content="width=device-width,initial-scale=1">',
       '<link rel="icon" href="/favicon.ico">',
       '<title>tarnwick-gui</title>',
-      `<script defer="defer" src="/${named(/^js\/chunk-vendors\.[0-9a-f]{8}\.js$/)}"></script>`,
-      `<script defer="defer" src="/${named(/^js\/app\.[0-9a-f]{8}\.js$/)}"></script>`,
-      `<link href="/${named(/\.css$/)}" rel="stylesheet">`,
+      `<script type="module" crossorigin="" src="/${named(/^js\/app\.[0-9a-f]{8}\.js$/)}"></script>`,
+      `<link rel="stylesheet" crossorigin="" href="/${named(/\.css$/)}">`,
     ])
     const body = [...document.body.children]
     expect(body.map((element) => element.tagName)).toEqual(['NOSCRIPT', 'DIV'])

@@ -48,13 +48,16 @@ export function pageDist() {
   return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) }
 }
 
-// Answers GET requests for the files of `dir` on a free loopback port.
-export async function serve(dir) {
+// Answers GET requests for the files of `dir` on a free loopback port; `delays` holds the
+// milliseconds to wait before answering files by their extension (e.g. { '.css': 1000 }).
+export async function serve(dir, { delays = {} } = {}) {
   const server = createServer(async (request, response) => {
     const urlPath = new URL(request.url, 'http://localhost').pathname
     const file = path.join(dir, path.normalize(urlPath === '/' ? '/index.html' : urlPath))
     try {
       const body = await readFile(file)
+      const delay = delays[path.extname(file)]
+      if (delay) await new Promise((resolve) => setTimeout(resolve, delay))
       response.writeHead(200, { 'Content-Type': CONTENT_TYPES[path.extname(file)] ?? 'application/octet-stream' })
       response.end(body)
     } catch {
@@ -77,21 +80,31 @@ function chromiumOnPath() {
 }
 
 // Runs in the page before its scripts: the shell's message handlers, recording every call.
-// invoke answers the sample's DOT for any text that holds "int main", fails with the text
-// after "FAIL:" when the code holds it, and otherwise fails as the application does.
+// generate_chart (and generate_graphviz) answer window.standInShell.answers[code] when the test
+// put one there ({ ok, dot } or { ok: false, message, span }), else the sample's DOT for any
+// text that holds "int main", fail with the text after "FAIL:" when the code holds it, and
+// otherwise fail as the application does. take_restored_text answers window.standInShell.restored.
 function installStandInShell({ sampleDot }) {
-  const log = { generated: [], dialogs: [], writes: [], savePath: '/tmp/flowchart.svg' }
+  const log = { generated: [], dialogs: [], writes: [], answers: {}, restored: null, savePath: '/tmp/flowchart.svg', writeFailure: null }
   window.standInShell = log
   const handler = (answer) => ({ postMessage: async (message) => answer(message) })
+  const convert = (code) => {
+    if (Object.hasOwn(log.answers, code)) return log.answers[code]
+    const failure = code.match(/FAIL:([\s\S]*)$/)
+    if (failure) return { ok: false, message: failure[1], span: null }
+    if (!code.includes('int main')) return { ok: false, message: 'target function not found', span: null }
+    return { ok: true, dot: sampleDot }
+  }
   window.webkit = {
     messageHandlers: {
       invoke: handler(async ({ cmd, args }) => {
-        if (cmd !== 'generate_graphviz') throw new Error(`command ${cmd} not found`)
-        log.generated.push({ code: args.code, at: performance.now() })
-        const failure = args.code.match(/FAIL:([\s\S]*)$/)
-        if (failure) throw new Error(failure[1])
-        if (!args.code.includes('int main')) throw new Error('target function not found')
-        return sampleDot
+        if (cmd === 'take_restored_text') return JSON.stringify(log.restored)
+        if (cmd !== 'generate_chart' && cmd !== 'generate_graphviz') throw new Error(`command ${cmd} not found`)
+        log.generated.push({ cmd, code: args.code, at: performance.now() })
+        const answer = convert(args.code)
+        if (cmd === 'generate_chart') return JSON.stringify(answer)
+        if (!answer.ok) throw new Error(answer.message)
+        return answer.dot
       }),
       saveDialog: handler(async (request) => {
         log.dialogs.push(request)
@@ -99,6 +112,7 @@ function installStandInShell({ sampleDot }) {
       }),
       writeTextFile: handler(async (request) => {
         log.writes.push(request)
+        if (log.writeFailure) throw new Error(log.writeFailure)
         return null
       }),
     },
@@ -135,8 +149,10 @@ export async function launchBrowser() {
 
 // A new 800 × 600 tab showing the page at `url`, with its console, uncaught errors, the paths it
 // requested from `url` and the addresses of anything else it requested recorded.
-export async function openPage(browser, url) {
+// `restored`: what take_restored_text answers at start.
+export async function openPage(browser, url, { restored = null } = {}) {
   const page = await browser.context.newPage()
+  if (restored) await page.addInitScript((r) => (window.standInShell.restored = r), restored)
   const consoleMessages = []
   page.on('console', (message) => consoleMessages.push({ type: message.type(), text: message.text() }))
   const pageErrors = []

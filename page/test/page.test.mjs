@@ -1,6 +1,6 @@
 // The built page in Debian's Chromium, with a stand-in shell answering the page's calls.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve } from './page-harness.mjs'
+import { SAMPLE_DOT, SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve } from './page-harness.mjs'
 
 const DATA_URL_PREFIX = 'data:image/svg+xml;base64, '
 const GRIP =
@@ -198,15 +198,15 @@ describe('the flowchart pane', () => {
   })
 
   it('loads the Graphviz module once for all its renderings', async () => {
-    for (const text of ['FAIL:one', SAMPLE_PROGRAM, 'FAIL:two', SAMPLE_PROGRAM]) {
+    const other = SAMPLE_PROGRAM.replace('int a, b;', 'int c;')
+    await page.evaluate(([code, dot]) => (window.standInShell.answers[code] = { ok: true, dot }), [other, SAMPLE_DOT.replace('int a, b;', 'int c;')])
+    for (const text of ['FAIL:one', other, 'FAIL:two', SAMPLE_PROGRAM]) {
       await replaceText(text)
       await page.waitForSelector('#img', { state: text.startsWith('FAIL') ? 'detached' : 'attached' })
     }
-    const renderings = tab.consoleMessages.filter((m) => m.text.includes("'graphviz' will be replaced"))
-    expect(renderings.length).toBeGreaterThanOrEqual(5)
     expect(tab.requests.filter((p) => p === '/graphvizlib.wasm')).toHaveLength(1)
-    expect(tab.requests.slice(0, 4)).toEqual(['/', expect.stringMatching(/^\/js\/chunk-vendors\.[0-9a-f]{8}\.js$/),
-      expect.stringMatching(/^\/js\/app\.[0-9a-f]{8}\.js$/), expect.stringMatching(/^\/css\/app\.[0-9a-f]{8}\.css$/)])
+    expect(tab.requests.slice(0, 3)).toEqual(['/', expect.stringMatching(/^\/js\/app\.[0-9a-f]{8}\.js$/),
+      expect.stringMatching(/^\/css\/app\.[0-9a-f]{8}\.css$/)])
   })
 
   it('shows "target function not found" for an empty editor', async () => {
@@ -216,18 +216,19 @@ describe('the flowchart pane', () => {
     expect((await shell()).generated.at(-1).code).toBe('')
   })
 
-  it('fits the picture into 90 % of the window height, keeping its proportions', async () => {
+  it('fits the picture into 90 % of the window height, or up to the Save button, keeping its proportions', async () => {
     const style = await page.evaluate(() => {
       const container = document.querySelector('.container')
       const img = document.querySelector('#img')
+      const fullHeight = Math.min(0.9 * window.innerHeight, window.innerHeight - 88)
       return {
-        containerHeight: container.getBoundingClientRect().height / window.innerHeight,
+        containerHeight: container.getBoundingClientRect().height / fullHeight,
         justify: getComputedStyle(container).justifyContent,
         imgHeight: img.getBoundingClientRect().height === container.getBoundingClientRect().height,
         fit: getComputedStyle(img).objectFit,
       }
     })
-    expect(style).toEqual({ containerHeight: 0.9, justify: 'center', imgHeight: true, fit: 'scale-down' })
+    expect(style).toEqual({ containerHeight: 1, justify: 'center', imgHeight: true, fit: 'scale-down' })
   })
 
   it('keeps the Save button 16 pixels from the bottom right corner', async () => {

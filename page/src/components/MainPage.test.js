@@ -2,10 +2,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { defineComponent } from 'vue'
 import Split from 'split.js'
-import { generateGraphviz } from './bridge.js'
+import { generateChart, takeRestoredText } from './bridge.js'
 import MainPage from './MainPage.vue'
 
-vi.mock('./bridge.js', () => ({ generateGraphviz: vi.fn() }))
+vi.mock('./bridge.js', () => ({ generateChart: vi.fn(), takeRestoredText: vi.fn() }))
 vi.mock('split.js', () => ({ default: vi.fn(() => ({ destroy: vi.fn() })) }))
 
 const SAMPLE_PROGRAM = `#include <iostream>
@@ -17,41 +17,85 @@ int main() {
 }
 `
 
-const CodeEditorStub = defineComponent({ name: 'CodeEditor', props: ['code'], emits: ['update:code'], template: '<div />' })
-const DotRendererStub = defineComponent({
-  name: 'DotRenderer',
-  props: ['code', 'hasError', 'errorMessage'],
+const focusEditor = vi.fn()
+const CodeEditorStub = defineComponent({
+  name: 'CodeEditor',
+  props: ['code', 'mark'],
+  emits: ['update:code'],
+  setup: (_, { expose }) => expose({ focus: focusEditor }),
   template: '<div />',
 })
+const DotRendererStub = defineComponent({
+  name: 'DotRenderer',
+  props: ['layout', 'error', 'notice'],
+  emits: ['save-finished'],
+  template: '<div />',
+})
+// Layouts that finish at once with the DOT text as their picture.
+const layoutService = { layout: vi.fn(async (dot) => (dot ? `<svg>${dot}</svg>` : '')), dispose: vi.fn() }
 
 function mountPage() {
-  return mount(MainPage, { global: { stubs: { CodeEditor: CodeEditorStub, DotRenderer: DotRendererStub } } })
+  return mount(MainPage, {
+    props: { layoutService },
+    global: { stubs: { CodeEditor: CodeEditorStub, DotRenderer: DotRendererStub } },
+  })
 }
 const type = (wrapper, text) => wrapper.findComponent(CodeEditorStub).vm.$emit('update:code', text)
 const rendererProps = (wrapper) => wrapper.findComponent(DotRendererStub).props()
+const chartOf = (dot) => ({ ok: true, dot })
+const failure = (message, span = null) => ({ ok: false, message, span })
+// What the pane is given: the picture's DOT text, and the failure shown (null when none).
+const shown = (wrapper) => {
+  const { layout, error } = rendererProps(wrapper)
+  return { svg: layout.svg, error: error && error.message }
+}
 
 describe('MainPage', () => {
   beforeEach(() => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date', 'performance'] })
-    generateGraphviz.mockReset()
+    generateChart.mockReset()
+    takeRestoredText.mockReset().mockResolvedValue(null)
+    layoutService.layout.mockClear()
+    focusEditor.mockClear()
     Split.mockClear()
   })
   afterEach(() => vi.useRealTimers())
 
-  it('starts with the sample program and regenerates it once, after creating the split', async () => {
-    generateGraphviz.mockImplementation(async () => {
+  it('starts with the sample program and regenerates it once, after creating the split and asking for a restored text', async () => {
+    generateChart.mockImplementation(async () => {
       expect(Split).toHaveBeenCalledWith(['#split-0', '#split-1'])
-      return 'digraph {}'
+      expect(takeRestoredText).toHaveBeenCalledTimes(1)
+      return chartOf('digraph {}')
     })
     const wrapper = mountPage()
     expect(wrapper.findComponent(CodeEditorStub).props('code')).toBe(SAMPLE_PROGRAM)
     expect(SAMPLE_PROGRAM.split('\n')).toHaveLength(8)
-    expect(rendererProps(wrapper)).toEqual({ code: '', hasError: false, errorMessage: '' })
+    expect(shown(wrapper)).toEqual({ svg: '', error: null })
     expect(wrapper.find('.split').exists()).toBe(true)
 
     await vi.advanceTimersByTimeAsync(2000)
-    expect(generateGraphviz.mock.calls).toEqual([[SAMPLE_PROGRAM]])
-    expect(rendererProps(wrapper).code).toBe('digraph {}')
+    expect(generateChart.mock.calls).toEqual([[SAMPLE_PROGRAM]])
+    expect(shown(wrapper)).toEqual({ svg: '<svg>digraph {}</svg>', error: null })
+    expect(rendererProps(wrapper).notice).toBe('')
+  })
+
+  it('starts with the restored text instead of the sample, and passes on its notice', async () => {
+    const notice = "The editor's page stopped unexpectedly; your text was restored."
+    takeRestoredText.mockResolvedValue({ code: 'int main() { x++; }', notice })
+    generateChart.mockResolvedValue(chartOf('digraph { x }'))
+    const wrapper = mountPage()
+    await vi.advanceTimersByTimeAsync(2000)
+    expect(generateChart.mock.calls).toEqual([['int main() { x++; }']])
+    expect(wrapper.findComponent(CodeEditorStub).props('code')).toBe('int main() { x++; }')
+    expect(rendererProps(wrapper).notice).toBe(notice)
+  })
+
+  it('gives the editor the focus when the save flow ends', async () => {
+    generateChart.mockResolvedValue(chartOf('digraph {}'))
+    const wrapper = mountPage()
+    await flushPromises()
+    wrapper.findComponent(DotRendererStub).vm.$emit('save-finished')
+    expect(focusEditor).toHaveBeenCalledTimes(1)
   })
 
   // Edits are [time in ms, text]; the page mounts at 0 ms and regenerates once then.
@@ -76,9 +120,9 @@ describe('MainPage', () => {
     { name: 'the same text again', edits: [[1000, SAMPLE_PROGRAM]], runs: [] },
   ])('throttles regeneration: $name', async ({ edits, runs }) => {
     const seen = []
-    generateGraphviz.mockImplementation(async (code) => {
+    generateChart.mockImplementation(async (code) => {
       seen.push([Date.now(), code])
-      return 'digraph {}'
+      return chartOf('digraph {}')
     })
     vi.setSystemTime(0)
     const wrapper = mountPage()
@@ -91,42 +135,40 @@ describe('MainPage', () => {
     expect(seen).toEqual([[0, SAMPLE_PROGRAM], ...runs])
   })
 
-  it('shows failures in place of the flowchart and keeps the last good DOT text', async () => {
-    const answers = [
-      () => 'digraph { a }',
-      () => {
-        throw 'target function not found'
-      },
-      () => 'digraph { b }',
-    ]
-    generateGraphviz.mockImplementation(async () => answers.shift()())
+  it('shows failures in place of the flowchart, marks their span in the editor, and keeps the last good chart', async () => {
+    const span = { offset: 15, length: 13 }
+    const answers = [chartOf('digraph { a }'), failure('target function not found'), chartOf('digraph { b }')]
+    generateChart.mockImplementation(async () => answers.shift())
     const wrapper = mountPage()
     await flushPromises()
-    expect(rendererProps(wrapper)).toEqual({ code: 'digraph { a }', hasError: false, errorMessage: '' })
+    expect(shown(wrapper)).toEqual({ svg: '<svg>digraph { a }</svg>', error: null })
 
     type(wrapper, '')
     await flushPromises()
-    expect(rendererProps(wrapper)).toEqual({
-      code: 'digraph { a }',
-      hasError: true,
-      errorMessage: 'target function not found',
-    })
+    expect(shown(wrapper)).toEqual({ svg: '<svg>digraph { a }</svg>', error: 'target function not found' })
 
     await vi.advanceTimersByTimeAsync(500)
-    expect(rendererProps(wrapper)).toEqual({
-      code: 'digraph { b }',
-      hasError: false,
-      errorMessage: 'target function not found',
-    })
+    expect(shown(wrapper)).toEqual({ svg: '<svg>digraph { b }</svg>', error: null })
+
+    const code = 'int main() {\n  goto nowhere;\n}\n'
+    generateChart.mockResolvedValue(failure('label not found: nowhere', span))
+    await vi.advanceTimersByTimeAsync(1000)
+    type(wrapper, code)
+    await flushPromises()
+    const mark = { message: 'label not found: nowhere', span, code }
+    expect(rendererProps(wrapper).error).toEqual(mark)
+    expect(wrapper.findComponent(CodeEditorStub).props('mark')).toEqual(mark)
   })
 
   it('stops the pending regeneration when it is unmounted', async () => {
-    generateGraphviz.mockResolvedValue('digraph {}')
+    generateChart.mockResolvedValue(chartOf('digraph {}'))
     const wrapper = mountPage()
+    await flushPromises()
     type(wrapper, 'a')
     await flushPromises()
     wrapper.unmount()
     await vi.advanceTimersByTimeAsync(1000)
-    expect(generateGraphviz).toHaveBeenCalledTimes(2)
+    expect(generateChart).toHaveBeenCalledTimes(2)
+    expect(layoutService.dispose).toHaveBeenCalled()
   })
 })

@@ -8,11 +8,48 @@ export async function generateGraphviz(code) {
   return String(result)
 }
 
-// Asks the user for a file and writes `svg` there; a cancelled dialog writes nothing.
+// Resolves with the conversion of `code`: { ok: true, dot } or { ok: false, message, span },
+// span being the failing statement's UTF-8 byte range ({ offset, length }) or null. A refused
+// call (an application without the command, say) is a failure with its text and no span.
+export async function generateChart(code) {
+  let answer
+  try {
+    answer = JSON.parse(await invoke('generate_chart', { code }))
+  } catch (failure) {
+    return { ok: false, message: String(failure), span: null }
+  }
+  if (answer.ok) {
+    console.log(answer.dot)
+    return { ok: true, dot: String(answer.dot) }
+  }
+  return { ok: false, message: String(answer.message), span: validSpan(answer.span) }
+}
+
+function validSpan(span) {
+  return Number.isInteger(span?.offset) && Number.isInteger(span?.length) && span.offset >= 0 && span.length >= 0
+    ? { offset: span.offset, length: span.length }
+    : null
+}
+
+// Resolves with the text the application kept from before its page had to be restarted, as
+// { code, notice }, once; null otherwise (also when the application cannot tell).
+export async function takeRestoredText() {
+  try {
+    const restored = JSON.parse(await invoke('take_restored_text', {}))
+    return typeof restored?.code === 'string' ? { code: restored.code, notice: String(restored.notice ?? '') } : null
+  } catch {
+    return null
+  }
+}
+
+// Asks the user for a file and writes `svg` there. Resolves with true when written, false
+// when the dialog was cancelled; rejects with the application's failure text.
 export async function saveSVG(svg) {
   const path = await saveDialog({
     title: 'Save your SVG file',
     filters: [{ name: 'SVG Files', extensions: ['svg'] }],
   })
-  if (path) await writeTextFile(path, svg)
+  if (!path) return false
+  await writeTextFile(path, svg)
+  return true
 }

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { installStandInShell } from '../testing/stand-in-shell.js'
-import { generateGraphviz, saveSVG } from './bridge.js'
+import { generateChart, generateGraphviz, saveSVG, takeRestoredText } from './bridge.js'
 
 const SAVE_REQUEST = { title: 'Save your SVG file', filters: [{ name: 'SVG Files', extensions: ['svg'] }] }
 
@@ -33,17 +33,57 @@ describe('generateGraphviz', () => {
   })
 })
 
+describe('generateChart', () => {
+  afterEach(() => vi.restoreAllMocks())
+  const answering = (answer) =>
+    installStandInShell({ invoke: async () => (answer instanceof Error ? Promise.reject(answer) : answer) })
+
+  it('calls generate_chart with the code and answers the DOT text, logged', async () => {
+    const log = vi.spyOn(console, 'log').mockImplementation(() => {})
+    const shell = answering(JSON.stringify({ ok: true, dot: 'digraph {\n}\n' }))
+    await expect(generateChart('int main() {}')).resolves.toEqual({ ok: true, dot: 'digraph {\n}\n' })
+    expect(shell.invoke.postMessage).toHaveBeenCalledWith({ cmd: 'generate_chart', args: { code: 'int main() {}' } })
+    expect(log).toHaveBeenCalledWith('digraph {\n}\n')
+  })
+
+  it.each([
+    ['with a span', { offset: 15, length: 13 }, { offset: 15, length: 13 }],
+    ['without a span', null, null],
+    ['with a damaged span', { offset: -1, length: 'x' }, null],
+  ])('answers a failure %s', async (_, span, expected) => {
+    answering(JSON.stringify({ ok: false, message: 'label not found: nowhere', span, headline: 'ignored' }))
+    await expect(generateChart('x')).resolves.toEqual({ ok: false, message: 'label not found: nowhere', span: expected })
+  })
+
+  it('turns a refused call into a failure with its text', async () => {
+    answering(new Error('command generate_chart not found'))
+    await expect(generateChart('x')).resolves.toEqual({ ok: false, message: 'command generate_chart not found', span: null })
+  })
+})
+
+describe('takeRestoredText', () => {
+  it.each([
+    ['nothing to restore', 'null', null],
+    ['a restored text', JSON.stringify({ code: 'int main() {}', notice: 'restored' }), { code: 'int main() {}', notice: 'restored' }],
+    ['a refused call', new Error('command take_restored_text not found'), null],
+  ])('answers %s', async (_, answer, expected) => {
+    const shell = installStandInShell({ invoke: async () => (answer instanceof Error ? Promise.reject(answer) : answer) })
+    await expect(takeRestoredText()).resolves.toEqual(expected)
+    expect(shell.invoke.postMessage).toHaveBeenCalledWith({ cmd: 'take_restored_text', args: {} })
+  })
+})
+
 describe('saveSVG', () => {
   it('writes the SVG to the path the dialog answered', async () => {
     const shell = installStandInShell({ saveDialog: async () => '/home/user/chart.svg' })
-    await saveSVG('<svg>流程</svg>')
+    await expect(saveSVG('<svg>流程</svg>')).resolves.toBe(true)
     expect(shell.saveDialog.postMessage).toHaveBeenCalledWith(SAVE_REQUEST)
     expect(shell.writeTextFile.postMessage).toHaveBeenCalledWith({ path: '/home/user/chart.svg', contents: '<svg>流程</svg>' })
   })
 
   it.each([null, undefined])('writes nothing when the dialog answers %s', async (answer) => {
     const shell = installStandInShell({ saveDialog: async () => answer })
-    await saveSVG('<svg/>')
+    await expect(saveSVG('<svg/>')).resolves.toBe(false)
     expect(shell.writeTextFile.postMessage).not.toHaveBeenCalled()
   })
 

@@ -1,0 +1,43 @@
+// The Graphviz layout thread. The page compiles the WebAssembly module once and sends it with
+// every job ({ module, dot, id }); the first job instantiates it, later jobs reuse the instance.
+// Answers { id, svg } or { id, error }.
+import { graphviz } from '@hpcc-js/wasm'
+import { isAreaFailure, layoutAttempts } from './graphviz-options.js'
+
+// The Graphviz loader only takes the module's bytes (wasmBinary) and compiles them itself. It
+// is given an empty marker buffer instead, and its one WebAssembly.instantiate call of those
+// bytes is answered with an instance of the module the page compiled.
+const MARKER = new ArrayBuffer(0)
+let compiled = null
+const instantiate = WebAssembly.instantiate.bind(WebAssembly)
+WebAssembly.instantiate = (source, imports) => {
+  if (compiled && ArrayBuffer.isView(source) && source.byteLength === 0) {
+    return instantiate(compiled, imports).then((instance) => ({ module: compiled, instance }))
+  }
+  return instantiate(source, imports)
+}
+
+async function layout(dot) {
+  let failure = null
+  for (const text of layoutAttempts(dot)) {
+    try {
+      return await graphviz.layout(text, 'svg', 'dot', { wasmFolder: '/', wasmBinary: MARKER })
+    } catch (error) {
+      failure = error
+      if (!isAreaFailure(error?.message)) break
+    }
+  }
+  throw failure
+}
+
+// The loader writes a deprecation warning on every call; it says nothing about this page.
+console.warn = () => {}
+
+self.onmessage = async ({ data: { id, module, dot } }) => {
+  compiled ??= module
+  try {
+    self.postMessage({ id, svg: await layout(dot) })
+  } catch (error) {
+    self.postMessage({ id, error: String(error?.message ?? error).trim() || 'Graphviz failed' })
+  }
+}

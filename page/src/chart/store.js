@@ -1,0 +1,56 @@
+// The flowchart's state: the editor's text, the function charted, the DOT text of the last
+// successful conversion, the failure of the last conversion, and the layout of that DOT text.
+import { reactive, readonly } from 'vue'
+import { boxCount } from './graphviz-options.js'
+import { LayoutAbandoned } from './layout-service.js'
+
+// layout.status: 'idle' (nothing to lay out), 'running', 'done' (svg belongs to dot) or
+// 'failed' (layout.error says why; svg still holds the last good picture, of other code).
+export function createChartStore({ code = '', layoutService }) {
+  const state = reactive({
+    code,
+    functionName: 'main',
+    dot: '',
+    // The last conversion's failure: { message, span: { offset, length } | null, code: the
+    // text converted }, or null.
+    conversionError: null,
+    layout: { status: 'idle', boxes: 0, svg: '', svgDot: '', error: '' },
+  })
+
+  async function layOut(dot) {
+    const { layout } = state
+    layout.status = dot ? 'running' : 'idle'
+    layout.boxes = boxCount(dot)
+    layout.error = ''
+    try {
+      const svg = await layoutService.layout(dot)
+      if (state.dot !== dot) return
+      if (dot) Object.assign(layout, { svg, svgDot: dot })
+      layout.status = dot ? 'done' : 'idle'
+    } catch (failure) {
+      if (failure instanceof LayoutAbandoned || state.dot !== dot) return
+      console.error(failure)
+      layout.status = 'failed'
+      layout.error = String(failure?.message ?? failure)
+    }
+  }
+
+  return {
+    state: readonly(state),
+    setCode(text) {
+      state.code = text
+    },
+    // Applies one conversion answer ({ ok, dot } or { ok: false, message, span }) for the text
+    // `code`; a new DOT text starts its layout, which makes any running one obsolete.
+    applyConversion(answer, code) {
+      if (!answer.ok) {
+        state.conversionError = { message: answer.message, span: answer.span ?? null, code }
+        return
+      }
+      state.conversionError = null
+      if (answer.dot === state.dot) return
+      state.dot = answer.dot
+      layOut(answer.dot)
+    },
+  }
+}

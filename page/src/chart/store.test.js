@@ -1,0 +1,100 @@
+import { describe, expect, it, vi } from 'vitest'
+import { LayoutAbandoned } from './layout-service.js'
+import { createChartStore } from './store.js'
+
+// A layout service whose layouts the test finishes one by one, abandoning the running one on
+// a newer request as the real one does.
+function controlledLayouts() {
+  const jobs = []
+  return {
+    jobs,
+    layout: vi.fn((dot) => {
+      jobs.filter((job) => !job.done).forEach((job) => job.fail(new LayoutAbandoned()))
+      if (!dot) return Promise.resolve('')
+      return new Promise((resolve, reject) => {
+        const job = { dot, done: false }
+        job.finish = (svg) => ((job.done = true), resolve(svg))
+        job.fail = (error) => ((job.done = true), reject(error))
+        jobs.push(job)
+      })
+    }),
+    dispose: vi.fn(),
+  }
+}
+const flush = () => new Promise((resolve) => setTimeout(resolve, 0))
+const DOT_A = 'digraph {\nD0 [shape=box, label="begin"];\nD4 [shape=box, label="a;"];\n}\n'
+const DOT_B = 'digraph {\nD0 [shape=box, label="begin"];\n}\n'
+
+describe('the chart store', () => {
+  it('starts with the text, no DOT, nothing to lay out', () => {
+    const store = createChartStore({ code: 'int main() {}', layoutService: controlledLayouts() })
+    expect(store.state).toMatchObject({
+      code: 'int main() {}',
+      functionName: 'main',
+      dot: '',
+      conversionError: null,
+      layout: { status: 'idle', boxes: 0, svg: '' },
+    })
+  })
+
+  it('lays out each new DOT text, counting its boxes while it runs', async () => {
+    const layouts = controlledLayouts()
+    const store = createChartStore({ layoutService: layouts })
+    store.applyConversion({ ok: true, dot: DOT_A }, 'a')
+    expect(store.state.layout).toMatchObject({ status: 'running', boxes: 2, svg: '' })
+    layouts.jobs[0].finish('<svg>A</svg>')
+    await flush()
+    expect(store.state.layout).toMatchObject({ status: 'done', svg: '<svg>A</svg>', svgDot: DOT_A })
+
+    store.applyConversion({ ok: true, dot: DOT_A }, 'a ')
+    expect(layouts.layout).toHaveBeenCalledTimes(1)
+  })
+
+  it('shows only the latest text: an obsolete layout leaves no trace', async () => {
+    const layouts = controlledLayouts()
+    const store = createChartStore({ layoutService: layouts })
+    store.applyConversion({ ok: true, dot: DOT_A }, 'a')
+    store.applyConversion({ ok: true, dot: DOT_B }, 'b')
+    await flush()
+    expect(store.state.layout).toMatchObject({ status: 'running', boxes: 1, error: '' })
+    layouts.jobs[1].finish('<svg>B</svg>')
+    await flush()
+    expect(store.state.layout).toMatchObject({ status: 'done', svg: '<svg>B</svg>', svgDot: DOT_B })
+  })
+
+  it('records a failed layout with its reason and keeps the older picture apart from it', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {})
+    const layouts = controlledLayouts()
+    const store = createChartStore({ layoutService: layouts })
+    store.applyConversion({ ok: true, dot: DOT_A }, 'a')
+    layouts.jobs[0].finish('<svg>A</svg>')
+    await flush()
+    store.applyConversion({ ok: true, dot: DOT_B }, 'b')
+    layouts.jobs[1].fail(new Error('label: area too large for rtree'))
+    await flush()
+    expect(store.state.layout).toMatchObject({
+      status: 'failed',
+      error: 'label: area too large for rtree',
+      svg: '<svg>A</svg>',
+      svgDot: DOT_A,
+    })
+    expect(store.state.dot).toBe(DOT_B)
+  })
+
+  it('keeps the DOT text and its layout through a failed conversion, with the converted text', async () => {
+    const layouts = controlledLayouts()
+    const store = createChartStore({ layoutService: layouts })
+    store.applyConversion({ ok: true, dot: DOT_A }, 'a')
+    store.applyConversion({ ok: false, message: 'target function not found', span: null }, '')
+    expect(store.state.conversionError).toEqual({ message: 'target function not found', span: null, code: '' })
+    layouts.jobs[0].finish('<svg>A</svg>')
+    await flush()
+    expect(store.state).toMatchObject({ dot: DOT_A, layout: { status: 'done', svg: '<svg>A</svg>' } })
+
+    const span = { offset: 15, length: 13 }
+    store.applyConversion({ ok: false, message: 'label not found: nowhere', span }, 'int main() {\n  goto nowhere;\n}')
+    expect(store.state.conversionError.span).toEqual(span)
+    store.applyConversion({ ok: true, dot: DOT_A }, 'a')
+    expect(store.state.conversionError).toBeNull()
+  })
+})

@@ -1,0 +1,84 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import CodeMirror from 'codemirror'
+import CodeEditor from './CodeEditor.vue'
+
+// A stand-in for CodeMirror that records how it was created and what it was asked to do.
+vi.mock('codemirror', () => ({
+  default: vi.fn((element, options) => {
+    let value = options.value
+    const editor = {
+      options,
+      handlers: {},
+      marks: [],
+      getValue: () => value,
+      setValue: (text) => (value = text),
+      on: (event, handler) => (editor.handlers[event] = handler),
+      setSize: vi.fn(),
+      focus: vi.fn(),
+      markText: vi.fn((from, to, mark) => {
+        const record = { from, to, mark, cleared: false, clear: () => (record.cleared = true) }
+        editor.marks.push(record)
+        return record
+      }),
+      type: (text) => ((value = text), editor.handlers.changes()),
+    }
+    CodeMirror.editors.push(editor)
+    return editor
+  }),
+}))
+vi.mock('codemirror/mode/clike/clike.js', () => ({}))
+
+describe('CodeEditor', () => {
+  beforeEach(() => {
+    CodeMirror.mockClear()
+    CodeMirror.editors = []
+  })
+  afterEach(() => (document.head.innerHTML = ''))
+
+  it('creates the editor only once the style sheets have loaded, so it measures itself styled', async () => {
+    const sheet = Object.assign(document.createElement('link'), { rel: 'stylesheet', href: '/css/app.css' })
+    document.head.append(sheet)
+    const wrapper = mount(CodeEditor, { props: { code: 'int main() {}\n' } })
+    await flushPromises()
+    expect(CodeMirror).not.toHaveBeenCalled()
+    sheet.dispatchEvent(new Event('load'))
+    await flushPromises()
+    expect(CodeMirror).toHaveBeenCalledTimes(1)
+    expect(CodeMirror.mock.calls[0][0]).toBe(wrapper.element)
+    expect(CodeMirror.mock.calls[0][1]).toMatchObject({ mode: 'text/x-c++src', lineNumbers: true, value: 'int main() {}\n' })
+    expect(wrapper.emitted('ready')).toHaveLength(1)
+  })
+
+  it('reports edits that change the text, not its initial fill', async () => {
+    const wrapper = mount(CodeEditor, { props: { code: 'a' } })
+    await flushPromises()
+    const [editor] = CodeMirror.editors
+    editor.type('a')
+    editor.type('ab')
+    expect(wrapper.emitted('update:code')).toEqual([['ab']])
+  })
+
+  it('marks the failing statement while the editor holds the text it belongs to', async () => {
+    const code = 'int main() {\n  /* é */ goto nowhere;\n}\n'
+    const offset = new TextEncoder().encode(code.slice(0, code.indexOf('goto'))).length
+    const wrapper = mount(CodeEditor, { props: { code } })
+    await flushPromises()
+    const [editor] = CodeMirror.editors
+    await wrapper.setProps({ mark: { message: 'label not found: nowhere', span: { offset, length: 13 }, code } })
+    expect(editor.marks.map(({ from, to }) => [from, to])).toEqual([[{ line: 1, ch: 10 }, { line: 1, ch: 23 }]])
+    expect(editor.marks[0].mark.className).toBe('chart-error-mark')
+
+    await wrapper.setProps({ mark: null })
+    expect(editor.marks[0].cleared).toBe(true)
+    await wrapper.setProps({ mark: { message: 'x', span: { offset, length: 13 }, code: 'older text' } })
+    expect(editor.marks).toHaveLength(1)
+  })
+
+  it('takes the focus when asked', async () => {
+    const wrapper = mount(CodeEditor, { props: { code: '' } })
+    await flushPromises()
+    wrapper.vm.focus()
+    expect(CodeMirror.editors[0].focus).toHaveBeenCalled()
+  })
+})

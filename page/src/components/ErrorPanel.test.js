@@ -1,0 +1,33 @@
+import { describe, expect, it } from 'vitest'
+import { mount } from '@vue/test-utils'
+import ErrorPanel from './ErrorPanel.vue'
+
+const LISTING = 'label not found: nowhere\nnodes:\n  0 Begin\n  1 End\nedges:\n  0 -> 1\n'
+
+describe('ErrorPanel', () => {
+  it('puts the first line as the headline and folds the listing behind "details"', () => {
+    const wrapper = mount(ErrorPanel, { props: { error: { message: LISTING, span: null, code: '' } } })
+    expect(wrapper.find('.chart-error-headline').text()).toBe('label not found: nowhere')
+    const details = wrapper.find('details')
+    expect(details.attributes('open')).toBeUndefined()
+    expect(details.find('summary').text()).toBe('details')
+    expect(details.find('pre').text()).toBe('nodes:\n  0 Begin\n  1 End\nedges:\n  0 -> 1')
+    expect(wrapper.find('.chart-error-location').exists()).toBe(false)
+  })
+
+  it('has no details for a one-line message, and shows markup as text', () => {
+    const message = '<b>bold</b> <img src=x onerror="alert(1)"> & more'
+    const wrapper = mount(ErrorPanel, { props: { error: { message, span: null, code: '' } } })
+    expect(wrapper.find('.chart-error-headline').element.textContent).toBe(message)
+    expect(wrapper.find('details').exists()).toBe(false)
+    expect(wrapper.find('b').exists()).toBe(false)
+    expect(wrapper.find('img').exists()).toBe(false)
+  })
+
+  it('gives the line and column of a span, in characters after CJK text', () => {
+    const code = 'int main() {\n  /* 流程 */ goto nowhere;\n}\n'
+    const offset = new TextEncoder().encode(code.slice(0, code.indexOf('goto'))).length
+    const wrapper = mount(ErrorPanel, { props: { error: { message: LISTING, span: { offset, length: 13 }, code } } })
+    expect(wrapper.find('.chart-error-location').text()).toBe('Line 2, column 12')
+  })
+})

@@ -1,0 +1,189 @@
+// The chart pane in Debian's Chromium: layouts in the worker, big charts, failures in words,
+// errors a user can read, saving, and the start-up with a slow style sheet.
+import { readFileSync } from 'node:fs'
+import { gunzipSync } from 'node:zlib'
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
+import { SAMPLE_DOT, SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve } from './page-harness.mjs'
+
+const BIG_DOT = gunzipSync(readFileSync(new URL('./fixtures/main-2000.dot.gz', import.meta.url))).toString()
+const BIG_BOXES = BIG_DOT.match(/^(?:\{rank = sink; )?D\d+ \[/gm).length
+const DATA_URL_PREFIX = 'data:image/svg+xml;base64, '
+
+let dist
+let server
+let browser
+let tab
+let page
+
+beforeAll(async () => {
+  dist = pageDist()
+  server = await serve(dist.dir)
+  browser = await launchBrowser()
+})
+afterAll(async () => {
+  await browser?.close()
+  await server?.close()
+  dist?.remove()
+})
+afterEach(async () => {
+  expect(tab.pageErrors).toEqual([])
+  await page.close()
+})
+
+async function open(options) {
+  tab = await openPage(browser, server.url, options)
+  page = tab.page
+}
+// Makes the stand-in shell answer `answer` for the text `code`, then pastes `code`.
+async function paste(code, answer) {
+  await page.evaluate(([c, a]) => {
+    if (a) window.standInShell.answers[c] = a
+    document.querySelector('.CodeMirror').CodeMirror.setValue(c)
+  }, [code, answer])
+}
+async function shownSvg() {
+  const src = await page.getAttribute('#img', 'src')
+  return Buffer.from(src.slice(DATA_URL_PREFIX.length), 'base64').toString('utf8')
+}
+const rect = (selector) => page.evaluate((s) => document.querySelector(s).getBoundingClientRect().toJSON(), selector)
+const dotWith = (label) => SAMPLE_DOT.replace('int a, b;', label)
+
+describe('layouts in the worker', () => {
+  it(`lays out a chart of ${BIG_BOXES.toLocaleString('en-US')} boxes, saying so over the dimmed last picture meanwhile`, async () => {
+    await open()
+    await page.waitForSelector('#img')
+    await paste('int main() { big }', { ok: true, dot: BIG_DOT })
+    const progress = page.locator('.layout-progress')
+    await progress.waitFor()
+    expect(await progress.textContent()).toBe(`Laying out ${BIG_BOXES.toLocaleString('en-US')} boxes…`)
+    expect(await page.$eval('#img', (img) => [img.className, getComputedStyle(img).opacity])).toEqual(['chart-stale', '0.35'])
+    // The page's own thread stays free while Graphviz works.
+    const started = Date.now()
+    expect(await page.evaluate(() => new Promise((resolve) => setTimeout(() => resolve('answered'), 10)))).toBe('answered')
+    expect(Date.now() - started).toBeLessThan(1000)
+
+    await progress.waitFor({ state: 'detached', timeout: 60000 })
+    const svg = await shownSvg()
+    expect(svg).toContain('>a += 0;<')
+    expect(svg.match(/<g id="node\d+" class="node">/g)).toHaveLength(BIG_BOXES)
+    expect(await page.$eval('#img', (img) => img.className)).toBe('')
+  }, 90000)
+
+  it('abandons a running layout when a newer text arrives, and shows the newer chart', async () => {
+    await open()
+    await page.waitForSelector('#img')
+    const workers = []
+    const watch = (worker) => {
+      const record = { closed: false }
+      worker.on('close', () => (record.closed = true))
+      workers.push(record)
+    }
+    page.workers().forEach(watch)
+    page.on('worker', watch)
+    await paste('int main() { big }', { ok: true, dot: BIG_DOT })
+    await page.locator('.layout-progress').waitFor()
+    await paste('int main() { latest }', { ok: true, dot: dotWith('latest;') })
+    await page.waitForFunction(() => !document.querySelector('.layout-progress'), null, { timeout: 20000 })
+    await expect.poll(async () => (await shownSvg()).includes('>latest;<')).toBe(true)
+    // The worker that had the big chart ended; a fresh one drew the latest.
+    await expect.poll(() => workers.map((worker) => worker.closed)).toEqual([true, false])
+    expect(tab.requests.filter((path) => path === '/graphvizlib.wasm')).toHaveLength(1)
+  })
+
+  it('says in words when Graphviz fails, and hides the picture of the other code', async () => {
+    await open()
+    await page.waitForSelector('#img')
+    await paste('int main() { broken }', { ok: true, dot: 'digraph { D0 -> }' })
+    const failure = page.locator('.layout-failure')
+    await failure.waitFor()
+    expect(await failure.textContent()).toMatch(/^The chart could not be laid out: syntax error in line 1/)
+    expect(await page.locator('#img').count()).toBe(0)
+    await paste(SAMPLE_PROGRAM)
+    await page.waitForSelector('#img')
+    expect(await failure.count()).toBe(0)
+  })
+})
+
+describe('errors a user can read', () => {
+  const listing = ['label not found: nowhere', 'nodes:', ...Array.from({ length: 3000 }, (_, i) => `  ${i} Statement`)].join('\n')
+  const code = 'int main() {\n  // 流程图 é 🙂\n  /* 图 */ goto nowhere;\n}\n'
+  const utf8 = (text) => Buffer.byteLength(text, 'utf8')
+  const span = { offset: utf8(code.slice(0, code.indexOf('goto'))), length: utf8('goto nowhere;') }
+
+  it('puts the headline first, folds the listing, gives line and column and marks the statement', async () => {
+    await open()
+    await page.waitForSelector('#img')
+    await paste(code, { ok: false, message: listing, span })
+    await page.waitForSelector('.chart-error')
+    expect(await page.locator('.chart-error-headline').textContent()).toBe('label not found: nowhere')
+    expect(await page.locator('.chart-error-location').textContent()).toBe('Line 3, column 11')
+    expect(await page.locator('.chart-error-details').evaluate((d) => d.open)).toBe(false)
+    expect((await page.locator('.chart-error-mark').allTextContents()).join('')).toBe('goto nowhere;')
+
+    // Unfolded, the listing scrolls inside the pane, above the Save button, and the page does not.
+    await page.click('.chart-error-details summary')
+    const [panel, container, button] = await Promise.all(['.chart-error', '#split-1 .container', '.float-btn'].map(rect))
+    expect(panel.bottom).toBeLessThanOrEqual(container.bottom + 0.5)
+    expect(panel.bottom).toBeLessThanOrEqual(button.top)
+    await page.mouse.move(panel.x + panel.width / 2, panel.y + panel.height / 2)
+    await page.mouse.wheel(0, 2000)
+    await expect.poll(() => page.$eval('.chart-error', (p) => p.scrollTop)).toBeGreaterThan(0)
+    expect(await page.evaluate(() => document.scrollingElement.scrollTop)).toBe(0)
+  })
+})
+
+describe('saving', () => {
+  it('shows the reason of a failed save in the pane, clear of the controls, and gives the editor the focus', async () => {
+    await open()
+    await page.waitForSelector('#img')
+    await page.evaluate(() => (window.standInShell.writeFailure = 'Could not save flowchart.svg: permission denied'))
+    await page.click('.float-btn')
+    const notice = page.locator('.pane-notice')
+    await notice.waitFor()
+    expect(await notice.textContent()).toContain('Could not save flowchart.svg: permission denied')
+    const [box, button] = await Promise.all([rect('.pane-notice'), rect('.float-btn')])
+    expect(box.bottom < button.top || box.right < button.left).toBe(true)
+    expect(tab.consoleMessages.some((m) => m.text === 'Could not save flowchart.svg: permission denied')).toBe(true)
+    expect(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.hasFocus())).toBe(true)
+  })
+
+  it('shows no browser menu over the chart', async () => {
+    await open()
+    await page.waitForSelector('#img')
+    const prevented = await page.$eval('#img', (img) => {
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true })
+      img.dispatchEvent(menu)
+      return menu.defaultPrevented
+    })
+    expect(prevented).toBe(true)
+  })
+
+  it('keeps the chart clear of the Save button in a 500 × 400 window', async () => {
+    await open()
+    await page.setViewportSize({ width: 500, height: 400 })
+    await page.waitForSelector('#img')
+    // Where object-fit puts the picture inside the image's box.
+    const picture = await page.$eval('#img', (img) => {
+      const box = img.getBoundingClientRect()
+      const scale = Math.min(1, box.width / img.naturalWidth, box.height / img.naturalHeight)
+      const [w, h] = [img.naturalWidth * scale, img.naturalHeight * scale]
+      const left = box.left + (box.width - w) / 2
+      const top = box.top + (box.height - h) / 2
+      return { left, top, right: left + w, bottom: top + h }
+    })
+    const button = await rect('.float-btn')
+    const overlaps = picture.left < button.right && button.left < picture.right && picture.top < button.bottom && button.top < picture.bottom
+    expect(overlaps).toBe(false)
+  })
+})
+
+describe('the start', () => {
+  it('shows the text the application restored, and its notice', async () => {
+    const restored = { code: 'int main() {\n  restored();\n}\n', notice: "The editor's page stopped unexpectedly; your text was restored." }
+    await open({ restored })
+    await page.waitForSelector('#img')
+    expect(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())).toBe(restored.code)
+    expect(await page.locator('.pane-notice').textContent()).toContain(restored.notice)
+    expect((await page.evaluate(() => window.standInShell.generated)).map((call) => call.code)).toEqual([restored.code])
+  })
+})
