@@ -5,7 +5,7 @@ import { Key, Session, WebDriverError, waitFor } from './webdriver.mjs'
 
 const IMAGE_PREFIX = 'data:image/svg+xml;base64, '
 
-// Records the page's generate_graphviz calls (when each was sent and answered, by the page's
+// Records the page's conversion calls (generate_chart, or generate_graphviz) (when each was sent and answered, by the page's
 // clock) and the text of the last one answered, so a script can tell when the answers have
 // caught up with the editor. It wraps the message handlers' shared prototype: the handler
 // objects themselves are made afresh on every access.
@@ -15,7 +15,7 @@ const TRACK_REGENERATIONS = `
   const track = (window.tarnwickRegenerations = { calls: [], answered: 0, code: null })
   handlers.postMessage = function (message) {
     const answer = post.call(this, message)
-    if (message?.cmd !== 'generate_graphviz') return answer
+    if (message?.cmd !== 'generate_chart' && message?.cmd !== 'generate_graphviz') return answer
     const call = { sentAt: performance.now(), answeredAt: null }
     track.calls.push(call)
     const settle = () => {
@@ -77,14 +77,15 @@ export class AppSession {
   }
 
   // What the page shows now: the editor's text; the flowchart pane's image source, its SVG and
-  // that SVG's texts (nulls when there is no image); the pane's error text (null when none);
+  // that SVG's texts (nulls when there is no image); the pane's error headline or layout
+  // failure (null when none);
   // and whether every regeneration asked for has been answered, the last one for this text.
   async shown() {
     const shown = await this.session.execute(`
       const text = document.querySelector('.CodeMirror').CodeMirror.getValue()
       const container = document.querySelector('#split-1 .container')
       const img = container.querySelector('#img')
-      const message = [...container.children].find((child) => child.tagName === 'DIV')
+      const message = container.querySelector('.chart-error-headline, .layout-failure')
       const track = window.tarnwickRegenerations
       return {
         text,

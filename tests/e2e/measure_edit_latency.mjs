@@ -3,7 +3,7 @@
 // Each edit is one real key press (alternately typing "x" into the first statement and
 // deleting it again), made when the page's 500 ms throttle is idle, so it regenerates at once.
 // Times come from the page's own clock (WebKit gives it whole milliseconds), from the key's
-// keydown event: to the page's generate_graphviz call, to its answer, to the new image source
+// keydown event: to the page's generate_chart call, to its answer, to the new image source
 // (after Graphviz's layout), and to the next animation frame after the image has been decoded.
 // Usage: node measure_edit_latency.mjs PROGRAM [EDITS_PER_PROGRAM]
 import { cpus } from 'node:os'

@@ -1,0 +1,29 @@
+// Programs the end-to-end tests and the benchmarks type into the editor.
+
+export const SAMPLE_PROGRAM =
+  '#include <iostream>\nusing namespace std;\nint main() {\n  int a, b;\n  cin >> a >> b;\n  cout << a + b << endl;\n}\n'
+
+// The statement every generated program begins with (benchmarks edit it).
+export const FIRST_STATEMENT = 'int a, b;'
+
+// A main of about `target` statements mixing plain statements, if/else, for, while and switch
+// (each control statement and each statement inside it counts as one).
+export function generatedProgram(target) {
+  const lines = [FIRST_STATEMENT, 'cin >> a >> b;']
+  let statements = 2
+  const shapes = [
+    (i) => [[`a += ${i};`], 1],
+    (i) => [[`if (a > ${i}) {`, `  b = a - ${i};`, '} else {', `  b = a + ${i};`, '}'], 3],
+    (i) => [[`for (int i${i} = 0; i${i} < b; i${i}++) {`, `  a += i${i};`, '}'], 2],
+    (i) => [[`while (b > ${i}) {`, '  b /= 2;', '}'], 2],
+    (i) => [['switch (a % 3) {', 'case 0:', '  a++;', '  break;', `case ${i % 2 + 1}:`, '  b--;', 'default:', '  b++;', '}'], 5],
+  ]
+  for (let i = 0; statements < target - 1; i++) {
+    const [shapeLines, count] = shapes[i % shapes.length](i)
+    lines.push(...shapeLines)
+    statements += count
+  }
+  lines.push('cout << a + b << endl;')
+  statements += 1
+  return { statements, text: `int main() {\n${lines.map((line) => `  ${line}`).join('\n')}\n}\n` }
+}
