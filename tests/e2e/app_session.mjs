@@ -108,9 +108,9 @@ export class AppSession {
   // Waits until the answers have caught up with the editor and the pane shows a picture other
   // than `previousSrc` and no error; resolves with shown(). Sound after an edit made in one
   // change (a paste, one key press): the throttle's later run gets the same text and so leaves
-  // the picture as it is.
-  waitForNewPicture(previousSrc) {
-    return this.#waitForShown('a new flowchart', (shown) => shown.error === null && shown.svg && shown.src !== previousSrc)
+  // the picture as it is. options: those of waitFor (timeoutMs for a big chart).
+  waitForNewPicture(previousSrc, options) {
+    return this.#waitForShown('a new flowchart', (shown) => shown.error === null && shown.svg && shown.src !== previousSrc, options)
   }
 
   // Waits until the answers have caught up with the editor and the pane shows the error text
@@ -119,13 +119,13 @@ export class AppSession {
     return this.#waitForShown(`the message ${JSON.stringify(message)}`, (shown) => shown.error === message && shown.src === null)
   }
 
-  #waitForShown(what, wanted) {
+  #waitForShown(what, wanted, options) {
     return waitFor(what, async () => {
       const shown = await this.shown()
       if (shown.caughtUp && wanted(shown)) return shown
       const { text, error, texts, caughtUp } = shown
       throw new Error(`last seen: ${JSON.stringify({ text, caughtUp, error, texts })}`)
-    })
+    }, options)
   }
 
   // Clicks into the editor's text until the editor has the keyboard focus.

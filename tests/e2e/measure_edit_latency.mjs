@@ -1,47 +1,32 @@
-// Measures, in the real tarnwick-gui window, the time from a key press in the editor to the
-// updated flowchart, for the built-in sample and for a function of about 200 statements.
-// Each edit is one real key press (alternately typing "x" into the first statement and
-// deleting it again), made when the page's 500 ms throttle is idle, so it regenerates at once.
-// Times come from the page's own clock (WebKit gives it whole milliseconds), from the key's
-// keydown event: to the page's generate_chart call, to its answer, to the new image source
-// (after Graphviz's layout), and to the next animation frame after the image has been decoded.
-// Usage: node measure_edit_latency.mjs PROGRAM [EDITS_PER_PROGRAM]
+// Measures, in the real tarnwick-gui window, with the page's own clock (WebKit gives it whole
+// milliseconds):
+// 1. key press → updated flowchart, for the built-in sample and generated functions of about
+//    200, 1,000, 3,000 and 10,000 statements. Each edit is one real key press (alternately
+//    typing "x" into the first statement and deleting it again), made when the page's 500 ms
+//    throttle is idle, so it regenerates at once. Timed from the key's keydown event to the
+//    page's generate_chart call, to its answer, to the new image source (after the layout in
+//    the worker) and to the next animation frame after the image has been decoded.
+// 2. key press → character drawn in the editor while a 3,000-statement chart is being laid out:
+//    keys typed every 150 ms into a freshly pasted 3,000-statement main, each timed from its
+//    keydown event to the first animation frame after the editor's text changed.
+// 3. start → first chart: the program started afresh, from its launch (the WebDriver session's
+//    request, wall clock) and from the page's navigation start (page clock) to the first picture.
+// Usage: node measure_edit_latency.mjs PROGRAM [KEY_PRESSES] [STARTS] [LARGEST]
+//        (defaults 20, 5 and 10000: the generated functions up to LARGEST statements)
 import { cpus } from 'node:os'
 import { startApp } from './app_session.mjs'
+import { FIRST_STATEMENT, SAMPLE_PROGRAM, generatedProgram } from './programs.mjs'
 import { Key, waitFor } from './webdriver.mjs'
 
-const [program, editsArgument = '10'] = process.argv.slice(2)
-const edits = Number(editsArgument)
-if (!program || !(edits > 0)) {
-  console.error('usage: node measure_edit_latency.mjs PROGRAM [EDITS_PER_PROGRAM]')
+const [program, pressesArgument = '20', startsArgument = '5', largestArgument = '10000'] = process.argv.slice(2)
+const presses = Number(pressesArgument)
+const starts = Number(startsArgument)
+const largest = Number(largestArgument)
+if (!program || !(presses > 0) || !(starts > 0) || !(largest > 0)) {
+  console.error('usage: node measure_edit_latency.mjs PROGRAM [KEY_PRESSES] [STARTS] [LARGEST]')
   process.exit(2)
 }
-
-const SAMPLE = '#include <iostream>\nusing namespace std;\nint main() {\n  int a, b;\n  cin >> a >> b;\n  cout << a + b << endl;\n}\n'
-// The statement every edit changes; both programs begin with it.
-const EDITED_STATEMENT = 'int a, b;'
-
-// A main of about `target` statements mixing plain statements, if/else, for, while and switch
-// (each control statement and each statement inside it counts as one).
-function generatedProgram(target) {
-  const lines = [EDITED_STATEMENT, 'cin >> a >> b;']
-  let statements = 2
-  const shapes = [
-    (i) => [[`a += ${i};`], 1],
-    (i) => [[`if (a > ${i}) {`, `  b = a - ${i};`, '} else {', `  b = a + ${i};`, '}'], 3],
-    (i) => [[`for (int i${i} = 0; i${i} < b; i${i}++) {`, `  a += i${i};`, '}'], 2],
-    (i) => [[`while (b > ${i}) {`, '  b /= 2;', '}'], 2],
-    (i) => [['switch (a % 3) {', 'case 0:', '  a++;', '  break;', `case ${i % 2 + 1}:`, '  b--;', 'default:', '  b++;', '}'], 5],
-  ]
-  for (let i = 0; statements < target - 1; i++) {
-    const [shapeLines, count] = shapes[i % shapes.length](i)
-    lines.push(...shapeLines)
-    statements += count
-  }
-  lines.push('cout << a + b << endl;')
-  statements += 1
-  return { statements, text: `int main() {\n${lines.map((line) => `  ${line}`).join('\n')}\n}\n` }
-}
+const BIG_CHART_MS = 15 * 60 * 1000
 
 // Arms the page for one key press: notes the keydown time, then the time the image source
 // changes and the time of the first frame after the new image is decoded.
@@ -68,6 +53,23 @@ const ARM_MEASUREMENT = `
   })
   observer.observe(container, { subtree: true, childList: true, attributes: true, attributeFilter: ['src'] })`
 
+// Arms the page for one key press typed during a layout: the keydown time, and the first frame
+// after the editor's lines changed; whether the pane was still laying out at that frame.
+const ARM_TYPING = `
+  const result = (window.tarnwickTyping = { done: false })
+  document.addEventListener('keydown', () => { result.keyAt = performance.now() }, { capture: true, once: true })
+  const lines = document.querySelector('#split-0 .CodeMirror-code')
+  const observer = new MutationObserver(() => {
+    if (result.keyAt === undefined) return
+    observer.disconnect()
+    requestAnimationFrame(() => {
+      result.drawnAt = performance.now()
+      result.laying = !!document.querySelector('.layout-progress')
+      result.done = true
+    })
+  })
+  observer.observe(lines, { subtree: true, childList: true, characterData: true })`
+
 // Waits until no regeneration is pending and the throttle last fired over 600 ms ago, so the
 // next change regenerates at once rather than on the throttle's timer.
 async function throttleIdle(app) {
@@ -78,19 +80,40 @@ async function throttleIdle(app) {
       return track.answered === track.calls.length && (!last || performance.now() - last.sentAt > 600)`))
 }
 
+// Replaces the editor's text and waits until its chart is shown and no layout runs; light on
+// the page (the picture itself is not read back, which for 10,000 statements is megabytes).
+async function pasteAndWait(app, text) {
+  await app.session.execute(`
+    window.tarnwickBefore = document.querySelector('#img')?.getAttribute('src') ?? null
+    document.querySelector('.CodeMirror').CodeMirror.setValue(arguments[0])`, text)
+  const shown = await waitFor('the pasted text\'s chart', async () => {
+    const state = await app.session.execute(`
+      const img = document.querySelector('#img')
+      const track = window.tarnwickRegenerations
+      return {
+        caughtUp: track.calls.length === track.answered,
+        newPicture: !!img && img.getAttribute('src') !== window.tarnwickBefore && img.className === '',
+        busy: !!document.querySelector('.layout-progress'),
+        failed: document.querySelector('.layout-failure, .chart-error-headline')?.textContent ?? null,
+      }`)
+    if (state.caughtUp && (state.failed || (state.newPicture && !state.busy))) return state
+    throw new Error(`last seen: ${JSON.stringify(state)}`)
+  }, { timeoutMs: BIG_CHART_MS, intervalMs: 250 })
+  if (shown.failed) throw new Error(`no chart: ${shown.failed}`)
+}
+
 async function measureEdit(app, key) {
   await throttleIdle(app)
   await app.session.execute(ARM_MEASUREMENT)
   await app.session.pressKeys(key)
   const result = await waitFor('the new flowchart', async () => {
     const state = await app.session.execute(`
-      const editor = document.querySelector('.CodeMirror').CodeMirror
       const result = window.tarnwickLatency
       const call = window.tarnwickRegenerations.calls.find((call) => call.sentAt >= result.keyAt)
-      return { ...result, ...call, line: editor.getLine(editor.getCursor().line) }`)
+      return { ...result, ...call }`)
     if (state.done) return state
     throw new Error(`last seen: ${JSON.stringify(state)}`)
-  })
+  }, { timeoutMs: BIG_CHART_MS, intervalMs: 100 })
   if (result.failure) throw new Error(`the new image did not decode: ${result.failure}`)
   return {
     keyToCall: result.sentAt - result.keyAt,
@@ -101,59 +124,118 @@ async function measureEdit(app, key) {
   }
 }
 
-async function measureProgram(app, text) {
-  const before = await app.shown()
-  if (before.text !== text) {
-    await app.setEditorText(text)
-    await app.waitForNewPicture(before.src)
-  }
-  // A real click gives the editor the keyboard focus; then the cursor goes before the ';' of
-  // the edited statement.
+// A real click gives the editor the keyboard focus; then the cursor goes before the ';' of the
+// first statement.
+async function cursorIntoFirstStatement(app) {
   await app.focusEditor()
   await app.session.execute(`
     const editor = document.querySelector('.CodeMirror').CodeMirror
     const line = editor.getValue().split('\\n').findIndex((line) => line.includes(arguments[0]))
-    editor.setCursor({ line, ch: editor.getLine(line).indexOf(arguments[0]) + arguments[0].length - 1 })`, EDITED_STATEMENT)
+    editor.setCursor({ line, ch: editor.getLine(line).indexOf(arguments[0]) + arguments[0].length - 1 })`, FIRST_STATEMENT)
+}
+
+async function measureProgram(app, text, count) {
+  if ((await app.session.execute('return document.querySelector(".CodeMirror").CodeMirror.getValue()')) !== text) {
+    await pasteAndWait(app, text)
+  }
+  await cursorIntoFirstStatement(app)
   const results = []
-  for (let i = 0; i < edits; i++) results.push(await measureEdit(app, i % 2 === 0 ? 'x' : Key.backspace))
+  for (let i = 0; i < count; i++) results.push(await measureEdit(app, i % 2 === 0 ? 'x' : Key.backspace))
   return results
+}
+
+// Keys typed during the layout of a freshly pasted `text`.
+async function measureTypingDuringLayout(app, text, count) {
+  await app.setEditorText(text)
+  await waitFor('the layout status', () => app.session.execute(`return !!document.querySelector('.layout-progress')`))
+  await cursorIntoFirstStatement(app)
+  const results = []
+  for (let i = 0; i < count; i++) {
+    await app.session.execute(ARM_TYPING)
+    await app.session.pressKeys(i % 2 === 0 ? 'x' : Key.backspace)
+    const result = await waitFor('the drawn key', async () => {
+      const state = await app.session.execute('return window.tarnwickTyping')
+      if (state.done) return state
+      throw new Error(`last seen: ${JSON.stringify(state)}`)
+    })
+    results.push({ ...result, latency: result.drawnAt - result.keyAt })
+    await new Promise((resolve) => setTimeout(resolve, 150))
+  }
+  return results
+}
+
+async function measureStart() {
+  const launched = Date.now()
+  const app = await startApp(program)
+  try {
+    const pageClock = await waitFor('the first chart', async () => {
+      const at = await app.session.execute(`return document.querySelector('#img') ? performance.now() : null`)
+      if (at !== null) return at
+      throw new Error('no chart yet')
+    }, { intervalMs: 10 })
+    return { wall: Date.now() - launched, page: pageClock }
+  } finally {
+    await app.stop()
+  }
 }
 
 function summary(values) {
   const sortedValues = [...values].sort((a, b) => a - b)
   const median = sortedValues[Math.floor((sortedValues.length - 1) / 2)]
-  return `${median.toFixed(0)} (${sortedValues[0].toFixed(0)}–${sortedValues.at(-1).toFixed(0)})`
+  const format = (value) => value.toFixed(0)
+  return sortedValues.length === 1 ? format(median) : `${format(median)} (${format(sortedValues[0])}–${format(sortedValues.at(-1))})`
 }
 
-const generated = generatedProgram(200)
-const programs = [
-  { name: 'sample program', statements: 3, text: SAMPLE },
-  { name: 'generated main', statements: generated.statements, text: generated.text },
+function printTable(header, rows) {
+  const widths = header.map((title, i) => Math.max(title.length, ...rows.map((row) => row[i].length)))
+  for (const row of [header, ...rows]) console.log(row.map((cell, i) => cell.padEnd(widths[i])).join('  '))
+  console.log()
+}
+
+const sizes = [
+  { name: 'sample program', program: { statements: 3, text: SAMPLE_PROGRAM }, presses },
+  ...[
+    [200, presses],
+    [1000, Math.max(3, Math.ceil(presses / 4))],
+    [3000, Math.max(2, Math.ceil(presses / 10))],
+    [10000, 1],
+  ]
+    .filter(([target]) => target <= largest)
+    .map(([target, count]) => ({ name: 'generated main', program: generatedProgram(target), presses: count })),
 ]
+
+console.log('tarnwick-gui figures, page clock, ms as median (min–max)')
+console.log(`machine: ${cpus().length} × ${cpus()[0].model}; Xvfb, WebKit painting on the CPU\n`)
 
 const app = await startApp(program)
 try {
   await app.waitForNewPicture(null)
-  console.log(`tarnwick-gui edit-to-picture latency: ${edits} key presses per program, page clock, ms as median (min–max)`)
-  console.log(`machine: ${cpus().length} × ${cpus()[0].model}; Xvfb, WebKit painting on the CPU\n`)
   const rows = []
-  for (const { name, statements, text } of programs) {
-    const results = await measureProgram(app, text)
+  for (const { name, program: { statements, text }, presses: count } of sizes) {
+    const results = await measureProgram(app, text, count)
     const column = (field) => summary(results.map((result) => result[field]))
-    rows.push([
-      name,
-      String(statements),
-      String(text.split('\n').length - 1),
-      String(results[0].svgBytes),
-      column('keyToCall'),
-      column('conversion'),
-      column('keyToSrc'),
-      column('keyToPainted'),
-    ])
+    rows.push([name, String(statements), String(count), String(results[0].svgBytes), column('keyToCall'), column('conversion'), column('keyToSrc'), column('keyToPainted')])
+    console.error(`measured ${name} of ${statements} statements`)
   }
-  const header = ['program', 'statements', 'lines', 'SVG bytes', 'key → call', 'call → answer', 'key → new image', 'key → drawn']
-  const widths = header.map((title, i) => Math.max(title.length, ...rows.map((row) => row[i].length)))
-  for (const row of [header, ...rows]) console.log(row.map((cell, i) => cell.padEnd(widths[i])).join('  '))
+  console.log('1. key press → updated flowchart')
+  printTable(['program', 'statements', 'presses', 'SVG bytes', 'key → call', 'call → answer', 'key → new image', 'key → drawn'], rows)
+
+  const big = generatedProgram(3000)
+  const typing = await measureTypingDuringLayout(app, big.text, presses)
+  console.log(`2. key press → character drawn in the editor while a ${big.statements}-statement chart is laid out`)
+  const during = typing.filter((result) => result.laying)
+  printTable(['key presses', 'while laying out', 'key → drawn'], [[String(typing.length), String(during.length), summary(typing.map((r) => r.latency))]])
 } finally {
   await app.stop()
 }
+
+const startResults = []
+for (let i = 0; i < starts; i++) startResults.push(await measureStart())
+console.log(`3. start → first chart, ${starts} starts`)
+printTable(
+  ['from', 'to the first chart'],
+  [
+    ['launch (wall clock)', summary(startResults.map((r) => r.wall))],
+    ['page navigation start (page clock)', summary(startResults.map((r) => r.page))],
+  ],
+)
