@@ -129,7 +129,9 @@ test('every file of the page build is served byte for byte with its content type
     }
   };
   walk(pageDist);
-  assert.equal(files.length, 8);
+  // The page build decides its file list (page/test/build-output.test.mjs holds it); the shell
+  // serves whatever it holds, the entry document and the Graphviz module among them.
+  for (const name of ['index.html', 'graphvizlib.wasm']) assert.ok(files.includes(join(pageDist, name)), name);
   const types = {
     html: 'text/html; charset=utf-8',
     js: 'text/javascript; charset=utf-8',
