@@ -57,10 +57,9 @@ describe('layouts in the worker', () => {
     await progress.waitFor()
     expect(await progress.textContent()).toBe(`Laying out ${BIG_BOXES.toLocaleString('en-US')} boxes…`)
     expect(await page.$eval('#img', (img) => [img.className, getComputedStyle(img).opacity])).toEqual(['chart-stale', '0.35'])
-    // The page's own thread stays free while Graphviz works.
-    const started = Date.now()
-    expect(await page.evaluate(() => new Promise((resolve) => setTimeout(() => resolve('answered'), 10)))).toBe('answered')
-    expect(Date.now() - started).toBeLessThan(1000)
+    // The page's own thread stays free while Graphviz works: a timer set now runs while the
+    // pane still says that it is laying out.
+    expect(await page.evaluate(() => new Promise((resolve) => setTimeout(() => resolve(!!document.querySelector('.layout-progress')), 10)))).toBe(true)
 
     await progress.waitFor({ state: 'detached', timeout: 60000 })
     const svg = await shownSvg()
@@ -70,23 +69,32 @@ describe('layouts in the worker', () => {
   }, 90000)
 
   it('abandons a running layout when a newer text arrives, and shows the newer chart', async () => {
-    await open()
+    // Every worker the page starts, and whether it was ended.
+    await open({
+      init: () => {
+        const Native = window.Worker
+        const workers = (window.startedWorkers = [])
+        window.Worker = class extends Native {
+          constructor(...args) {
+            super(...args)
+            this.record = { ended: false }
+            workers.push(this.record)
+          }
+          terminate() {
+            this.record.ended = true
+            super.terminate()
+          }
+        }
+      },
+    })
     await page.waitForSelector('#img')
-    const workers = []
-    const watch = (worker) => {
-      const record = { closed: false }
-      worker.on('close', () => (record.closed = true))
-      workers.push(record)
-    }
-    page.workers().forEach(watch)
-    page.on('worker', watch)
     await paste('int main() { big }', { ok: true, dot: BIG_DOT })
     await page.locator('.layout-progress').waitFor()
     await paste('int main() { latest }', { ok: true, dot: dotWith('latest;') })
     await page.waitForFunction(() => !document.querySelector('.layout-progress'), null, { timeout: 20000 })
     await expect.poll(async () => (await shownSvg()).includes('>latest;<')).toBe(true)
-    // The worker that had the big chart ended; a fresh one drew the latest.
-    await expect.poll(() => workers.map((worker) => worker.closed)).toEqual([true, false])
+    // The worker that had the big chart was ended; a fresh one drew the latest.
+    expect(await page.evaluate(() => window.startedWorkers)).toEqual([{ ended: true }, { ended: false }])
     expect(tab.requests.filter((path) => path === '/graphvizlib.wasm')).toHaveLength(1)
   })
 

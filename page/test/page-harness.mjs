@@ -149,10 +149,12 @@ export async function launchBrowser() {
 
 // A new 800 × 600 tab showing the page at `url`, with its console, uncaught errors, the paths it
 // requested from `url` and the addresses of anything else it requested recorded.
-// `restored`: what take_restored_text answers at start.
-export async function openPage(browser, url, { restored = null } = {}) {
+// `restored`: what take_restored_text answers at start; `init`: a function run in the page
+// before its scripts.
+export async function openPage(browser, url, { restored = null, init = null } = {}) {
   const page = await browser.context.newPage()
   if (restored) await page.addInitScript((r) => (window.standInShell.restored = r), restored)
+  if (init) await page.addInitScript(init)
   const consoleMessages = []
   page.on('console', (message) => consoleMessages.push({ type: message.type(), text: message.text() }))
   const pageErrors = []
