@@ -189,6 +189,23 @@ test('command calls are answered with the result or the failure text', async () 
   assert.deepEqual(await call('invoke', { args: {} }), { rejected: 'invoke needs a string `cmd`' });
 });
 
+test('conversions run off the window\'s thread and are answered in the order they were asked', async () => {
+  // While a long conversion runs, a call the window's thread answers itself (a refused write)
+  // is answered at once; with the conversion on that thread it would wait for the conversion.
+  const order = await inPage(`
+    const handlers = window.webkit.messageHandlers;
+    const big = 'int main() {\\n' + '  x = x + 1;\\n'.repeat(100000) + '}\\n';
+    const order = [];
+    const settled = (what) => () => order.push(what);
+    await Promise.all([
+      handlers.invoke.postMessage({ cmd: 'generate_graphviz', args: { code: big } }).then(settled('long conversion')),
+      handlers.invoke.postMessage({ cmd: 'generate_graphviz', args: { code: '' } }).catch(settled('short conversion')),
+      handlers.writeTextFile.postMessage({ path: '/refused.svg', contents: '' }).catch(settled('window')),
+    ]);
+    return order;`);
+  assert.deepEqual(order, ['window', 'long conversion', 'short conversion']);
+});
+
 test('the page may write only the file just chosen in the save dialog', async () => {
   const dir = mkdtempSync(join(tmpdir(), 'tarnwick-save-'));
   try {

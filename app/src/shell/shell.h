@@ -23,7 +23,8 @@ struct Asset {
 using AssetLookup = std::function<std::expected<Asset, std::string>(std::string_view path)>;
 
 // Answers one command call of the page (command name, JSON text of the argument object) with the
-// command's text result or its failure text. Called on the window's thread, one call at a time.
+// command's text result or its failure text. Called on a thread of the shell's own, never the
+// window's, one call at a time in the order the page made them.
 using CommandHandler =
     std::function<std::expected<std::string, std::string>(std::string_view, std::string_view)>;
 

@@ -53,8 +53,8 @@ PageServices::PageServices(WebKitUserContentManager* manager, CommandHandler han
                            GtkWindow* parent)
     : manager_(
           GObjectPtr<WebKitUserContentManager>(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)))),
-      handler_(std::move(handler)),
       parent_(parent) {
+  commands_.emplace(std::move(handler), [this] { schedule_delivery(); });
   const std::pair<const char*, GCallback> services[] = {
       {"invoke", G_CALLBACK(on_invoke)},
       {"saveDialog", G_CALLBACK(on_save_dialog)},
@@ -70,6 +70,24 @@ PageServices::PageServices(WebKitUserContentManager* manager, CommandHandler han
 PageServices::~PageServices() {
   g_signal_handlers_disconnect_by_data(manager_.get(), this);
   if (pending_) g_signal_handlers_disconnect_by_data(pending_->dialog.get(), this);
+  commands_.reset();  // no delivery is scheduled after its thread has ended
+  std::lock_guard lock(delivery_mutex_);
+  if (delivery_source_) g_source_remove(delivery_source_);
+}
+
+void PageServices::schedule_delivery() {
+  std::lock_guard lock(delivery_mutex_);
+  if (!delivery_source_) delivery_source_ = g_idle_add(on_deliver, this);
+}
+
+gboolean PageServices::on_deliver(gpointer self) {
+  PageServices& services = *from(self);
+  {
+    std::lock_guard lock(services.delivery_mutex_);
+    services.delivery_source_ = 0;
+  }
+  services.commands_->deliver();
+  return G_SOURCE_REMOVE;
 }
 
 gboolean PageServices::on_invoke(WebKitUserContentManager*, JSCValue* message,
@@ -79,11 +97,16 @@ gboolean PageServices::on_invoke(WebKitUserContentManager*, JSCValue* message,
     reply_error(reply, "invoke needs a string `cmd`");
     return TRUE;
   }
-  auto answer = from(self)->handler_(*command, json_member(message, "args"));
-  if (answer)
-    reply_string(reply, context_of(message), *answer);
-  else
-    reply_error(reply, answer.error());
+  from(self)->commands_->push(
+      std::move(*command), json_member(message, "args"),
+      [reply = ReplyPtr(webkit_script_message_reply_ref(reply)),
+       context = GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context_of(message))))](
+          CommandQueue::Answer answer) {
+        if (answer)
+          reply_string(reply.get(), context.get(), *answer);
+        else
+          reply_error(reply.get(), answer.error());
+      });
   return TRUE;
 }
 
