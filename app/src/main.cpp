@@ -15,6 +15,7 @@ int main() {
   builder.command_handler([&commands](std::string_view name, std::string_view args) {
     return commands.handle(name, args);
   });
+  builder.on_page_restarted([&commands] { commands.page_restarted(); });
   const tarnwick::shell::Context context = tarnwick::app::startup_context();
   if (auto ran = std::move(builder).run(context); !ran) {
     std::cerr << "error while running tarnwick application: " << ran.error() << "\n";

@@ -1,6 +1,6 @@
 // Drives the test build of tarnwick-gui (its web view allows automation) through WebKitGTK's
 // WebDriver and checks what the page gets from the shell: the embedded files byte for byte,
-// the page services, and the refusals that keep the page in place. Run under xvfb-run.
+// the page services, and the refusals that keep the page in place. Run on an X display (own_display.sh).
 // Usage: TARNWICK_VERSION=VERSION node page_in_window.mjs WEBDRIVER PROGRAM PAGE_DIST DRAG_FILE_SOURCE
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';

@@ -76,13 +76,19 @@ class Builder {
   // Replaces the command handler.
   Builder& command_handler(CommandHandler handler);
 
+  // Sets what is called, on the window's thread, when the page's process was lost and the page
+  // is being loaded again (the default does nothing).
+  Builder& on_page_restarted(std::function<void()> restarted);
+
   // Opens the window of `context`, serves its page and runs the event loop on this thread until
-  // the window is closed. Returns nothing then, or the description of why the shell could not
-  // start or stopped running (no display, the web view's process ended).
+  // the window is closed. A page whose process is lost is loaded again, up to a few times in a
+  // short while. Returns nothing when the window was closed, or the description of why the
+  // shell could not start or stopped running (no display, the page lost too often).
   std::expected<void, std::string> run(const Context& context) &&;
 
  private:
   CommandHandler handler_;
+  std::function<void()> page_restarted_;
 };
 
 }  // namespace tarnwick::shell
