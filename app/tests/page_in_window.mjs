@@ -57,6 +57,30 @@ const call = (service, message) =>
     message,
   );
 
+// Polls `probe` every 50 ms until it yields a truthy value, which it returns; fails after 30 s
+// with `what` and the last value seen.
+async function waitFor(what, probe) {
+  let last;
+  for (const deadline = Date.now() + 30000; Date.now() < deadline; await sleep(50)) {
+    try {
+      last = await probe();
+      if (last) return last;
+    } catch (e) {
+      last = e;
+    }
+  }
+  throw new Error(`timed out waiting for ${what}; last seen: ${last}`);
+}
+
+// Real key presses reach the page: a key typed with xdotool arrives as a keydown event.
+async function keysReachThePage() {
+  await inPage(`window.keysSeen = []; document.addEventListener('keydown', (e) => window.keysSeen.push(e.key), true); return null;`);
+  return waitFor('a typed key to reach the page', async () => {
+    await run('xdotool', ['key', 'F8']);
+    return (await inPage(`return window.keysSeen.includes('F8');`)) === true;
+  });
+}
+
 const windowGeometry = async () => {
   const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '^tarnwick$']);
   const ids = stdout.trim().split('\n');
@@ -218,6 +242,7 @@ test('the page may write only the file just chosen in the save dialog', async ()
 
     // The dialog is a GTK window of its own: type the file name into it and press Enter.
     assert.deepEqual(await inDialog(['ctrl+a'], target, 'Return'), { result: target });
+    await keysReachThePage();  // the keyboard focus went back to the page
 
     assert.deepEqual(await call('writeTextFile', { path: join(dir, 'other.svg'), contents: svg }), {
       rejected: `refused to write ${join(dir, 'other.svg')}: only the file just chosen in the save dialog may be written`,
@@ -227,6 +252,7 @@ test('the page may write only the file just chosen in the save dialog', async ()
     assert.deepEqual(readdirSync(dir), ['chart.svg']);
 
     assert.deepEqual(await inDialog([], '', 'Escape'), { result: null }, 'a cancelled dialog');
+    await keysReachThePage();
     assert.deepEqual(await call('writeTextFile', { path: target, contents: 'x' }), {
       rejected: `refused to write ${target}: only the file just chosen in the save dialog may be written`,
     });

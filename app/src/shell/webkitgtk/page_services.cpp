@@ -50,10 +50,11 @@ void add_filters(GtkFileChooser* chooser, JSCValue* message) {
 }  // namespace
 
 PageServices::PageServices(WebKitUserContentManager* manager, CommandHandler handler,
-                           GtkWindow* parent)
+                           GtkWindow* parent, GtkWidget* view)
     : manager_(
           GObjectPtr<WebKitUserContentManager>(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)))),
-      parent_(parent) {
+      parent_(parent),
+      view_(view) {
   commands_.emplace(std::move(handler), [this] { schedule_delivery(); });
   const std::pair<const char*, GCallback> services[] = {
       {"invoke", G_CALLBACK(on_invoke)},
@@ -138,6 +139,9 @@ void PageServices::on_dialog_response(GtkNativeDialog* dialog, gint response, gp
   PendingDialog pending = std::move(*services.pending_);
   services.pending_.reset();
   g_signal_handlers_disconnect_by_data(dialog, self);
+  // The keys typed next belong to the page, whatever had the focus before the dialog opened.
+  gtk_window_present(services.parent_);
+  gtk_widget_grab_focus(services.view_);
   std::optional<std::string> path;
   if (response == GTK_RESPONSE_ACCEPT) {
     g_autofree char* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));

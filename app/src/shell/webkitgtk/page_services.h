@@ -18,8 +18,10 @@ namespace tarnwick::shell::webkitgtk {
 class PageServices {
  public:
   // Answers command calls with `handler`, run off the window's thread; save dialogs are modal to
-  // `parent`, which must outlive this.
-  PageServices(WebKitUserContentManager* manager, CommandHandler handler, GtkWindow* parent);
+  // `parent`, which must outlive this, and give the keyboard focus back to `view` (the web view
+  // in `parent`) when they close.
+  PageServices(WebKitUserContentManager* manager, CommandHandler handler, GtkWindow* parent,
+               GtkWidget* view);
   PageServices(const PageServices&) = delete;
   PageServices& operator=(const PageServices&) = delete;
   ~PageServices();
@@ -44,6 +46,7 @@ class PageServices {
 
   GObjectPtr<WebKitUserContentManager> manager_;
   GtkWindow* parent_;
+  GtkWidget* view_;
   FileWriter writer_;
   std::optional<PendingDialog> pending_;
   std::mutex delivery_mutex_;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "asset_scheme.h"
+#include "context_menu.h"
 #include "gobject_ptr.h"
 #include "page_guard.h"
 #include "page_services.h"
@@ -160,11 +161,13 @@ std::expected<void, std::string> Builder::run(const Context& context) && {
   GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
 
   Window window(new_window(context.window, context.icon));
-  webkitgtk::PageServices services(manager.get(), std::move(handler_), GTK_WINDOW(window.widget()));
   GtkWidget* view = new_web_view(web_context.get(), manager.get());
+  webkitgtk::PageServices services(manager.get(), std::move(handler_), GTK_WINDOW(window.widget()),
+                                   view);
   gtk_container_add(GTK_CONTAINER(window.widget()), view);
   const std::string entry = std::string(webkitgtk::kPageOrigin) + context.window.entry;
   webkitgtk::PageGuard guard(WEBKIT_WEB_VIEW(view), entry);
+  webkitgtk::prune_context_menus(WEBKIT_WEB_VIEW(view));
   automation.view = WEBKIT_WEB_VIEW(view);
   if (kAutomation) {
     webkit_web_context_set_automation_allowed(web_context.get(), TRUE);
