@@ -88,20 +88,35 @@ const windowGeometry = async () => {
   return { windows: ids.length, size: `${/Width: (\d+)/.exec(info)[1]}x${/Height: (\d+)/.exec(info)[1]}` };
 };
 
+// Waits until the X window `id` is viewable: a window that is mapped but not yet viewable
+// cannot take the focus.
+const waitViewable = (id) =>
+  waitFor(`window ${id} to be viewable`, async () => /Map State: IsViewable/.test((await run('xwininfo', ['-id', id])).stdout));
+
+const shownWindows = async (name) =>
+  (await run('xdotool', ['search', '--onlyvisible', '--name', name]).catch(() => ({ stdout: '' }))).stdout.trim();
+
 // Opens the page's save dialog, presses `keys`, types `text` and presses `last` in it (real key
-// events to the focused window); returns the page's answer.
+// events to the focused window) until the dialog has gone; returns the page's answer.
 async function inDialog(keys, text, last) {
   const answer = call('saveDialog', {
     title: 'Save your SVG file',
     filters: [{ name: 'SVG Files', extensions: ['svg'] }],
   });
   const found = await run('timeout', ['20', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^Save your SVG file$']);
-  await sleep(500);  // mapped is not yet viewable: focus could not be given to it
-  await run('timeout', ['10', 'xdotool', 'windowfocus', '--sync', found.stdout.trim().split('\n')[0]]);
+  const dialog = found.stdout.trim().split('\n')[0];
+  await waitViewable(dialog);
+  await run('timeout', ['10', 'xdotool', 'windowfocus', '--sync', dialog]);
   for (const key of keys) await run('xdotool', ['key', key]);
   if (text) await run('xdotool', ['type', '--delay', '10', text]);
-  await sleep(700);  // the chooser looks the typed folder up before it takes Enter
-  await run('xdotool', ['key', last]);
+  // The chooser ignores Enter while it still looks the typed folder up: press it again until
+  // the dialog has gone.
+  await waitFor('the dialog to close', async () => {
+    if (!(await shownWindows('^Save your SVG file$'))) return true;
+    await run('xdotool', ['key', '--window', dialog, last]);
+    await sleep(250);
+    return false;
+  });
   return answer;
 }
 
@@ -264,27 +279,33 @@ test('the page may write only the file just chosen in the save dialog', async ()
 
 test('a file dropped onto the window reaches neither the page nor the editor', async () => {
   const dir = mkdtempSync(join(tmpdir(), 'tarnwick-drop-'));
-  const source = spawn(dragFileSource, [join(dir, 'dropped.c')], { stdio: 'inherit' });
+  writeFileSync(join(dir, 'dropped.c'), 'int dropped_file_text;\n');
+  const source = spawn(dragFileSource, [join(dir, 'dropped.c')], { stdio: ['ignore', 'pipe', 'inherit'] });
+  let reported = '';
+  source.stdout.on('data', (chunk) => (reported += chunk));
+  const reports = () => reported.split('\n').filter(Boolean);
   try {
-    writeFileSync(join(dir, 'dropped.c'), 'int dropped_file_text;\n');
     const editorText = `return document.querySelector('.CodeMirror').CodeMirror.getValue();`;
     const before = await inPage(editorText);
     await inPage(`window.dragEvents = [];
       for (const type of ['dragenter', 'dragover', 'drop'])
         document.addEventListener(type, () => window.dragEvents.push(type), true);
       return null;`);
-    await run('timeout', ['20', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^drag source$']);
-    await sleep(500);
-    // From the source window at x = 900 into the editor pane, with the primary button held.
+    await waitFor('the drag source to be shown', () => reports().includes('ready'));
+    const found = await run('timeout', ['20', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^drag source$']);
+    await waitViewable(found.stdout.trim().split('\n')[0]);
+    // From the source window at x = 900 into the editor pane, with the primary button held; the
+    // pauses let GTK see a moving pointer, as from a hand.
     await run('xdotool', ['mousemove', '1000', '100']);
     await run('xdotool', ['mousedown', '1']);
     for (const x of [980, 950, 900, 800, 600, 400, 200, 150]) {
       await run('xdotool', ['mousemove', String(x), '120']);
       await sleep(100);
     }
-    await sleep(500);
+    await waitFor('the drag to begin', () => reports().includes('drag-begin'));
     await run('xdotool', ['mouseup', '1']);
-    await sleep(1000);
+    await waitFor('the drag to end', () => reports().includes('drag-end'));
+    assert.deepEqual(reports(), ['ready', 'drag-begin', 'drag-failed no-target', 'drag-end'], 'the drop was refused');
     assert.deepEqual(await inPage(`return window.dragEvents;`), []);
     assert.equal(await inPage(editorText), before);
     assert.equal(await request('GET', '/url'), 'tarnwick://app/index.html');
@@ -292,6 +313,34 @@ test('a file dropped onto the window reaches neither the page nor the editor', a
     source.kill();
     rmSync(dir, { recursive: true, force: true });
   }
+});
+
+test('a right click shows the editor its editing menu and the page no browser menu', async () => {
+  const program = (await shownWindows('^tarnwick$')).split('\n')[0];
+  // A popped-up menu is a new shown window of some size (GTK maps small helper windows too);
+  // while it is up it has the keyboard.
+  const menus = async (before) => {
+    const found = [];
+    for (const id of (await shownWindows('')).split('\n')) {
+      if (!id || before.includes(id)) continue;
+      const info = await run('xwininfo', ['-id', id]).catch(() => ({ stdout: '' }));
+      if (Number(/Height: (\d+)/.exec(info.stdout)?.[1] ?? 0) > 20) found.push(id);
+    }
+    return found;
+  };
+  const before = (await shownWindows('')).split('\n');
+  await run('xdotool', ['mousemove', '--window', program, '200', '100', 'click', '3']);
+  await waitFor('the editor\'s menu', async () => (await menus(before)).length > 0);
+  await run('xdotool', ['key', 'Escape']);
+  await waitFor('the menu to close', async () => (await menus(before)).length === 0);
+
+  // Below the chart, beside the Save button, is the page itself: its menu would hold only
+  // Back, Forward, Stop and Reload.
+  await inPage(`window.contextMenus = 0; document.addEventListener('contextmenu', () => ++window.contextMenus, true); return null;`);
+  await run('xdotool', ['mousemove', '--window', program, '450', '590', 'click', '3']);
+  await waitFor('the right click to reach the page', async () => (await inPage(`return window.contextMenus;`)) === 1);
+  await keysReachThePage();  // no menu holds the keyboard
+  assert.deepEqual(await menus(before), []);
 });
 
 test('the page cannot navigate away, open windows or manage its window', async () => {
