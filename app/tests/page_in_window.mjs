@@ -331,8 +331,13 @@ test('a right click shows the editor its editing menu and the page no browser me
   const before = (await shownWindows('')).split('\n');
   await run('xdotool', ['mousemove', '--window', program, '200', '100', 'click', '3']);
   await waitFor('the editor\'s menu', async () => (await menus(before)).length > 0);
-  await run('xdotool', ['key', 'Escape']);
-  await waitFor('the menu to close', async () => (await menus(before)).length === 0);
+  // Escape closes it once the menu has taken the keyboard, which may be a moment after it shows.
+  await waitFor('the menu to close', async () => {
+    if ((await menus(before)).length === 0) return true;
+    await run('xdotool', ['key', 'Escape']);
+    await sleep(100);
+    return false;
+  });
 
   // Below the chart, beside the Save button, is the page itself: its menu would hold only
   // Back, Forward, Stop and Reload.
