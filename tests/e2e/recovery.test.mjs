@@ -46,6 +46,19 @@ async function unlockFolder(dir) {
 
 const pageText = (app) => app.session.execute('return document.body.innerText')
 
+// Records how the shell answers the page's writeTextFile calls, in window.tarnwickWrites: the
+// rejection text, or null for a write that succeeded.
+const TRACK_WRITES = `
+  const handlers = Object.getPrototypeOf(window.webkit.messageHandlers.writeTextFile)
+  const post = handlers.postMessage
+  const writes = (window.tarnwickWrites = [])
+  handlers.postMessage = function (message) {
+    const answer = post.call(this, message)
+    if (message && typeof message.path === 'string' && 'contents' in message)
+      answer.then(() => writes.push(null), (e) => writes.push(e && e.message !== undefined ? e.message : String(e)))
+    return answer
+  }`
+
 describe('tarnwick-gui keeps what the user has', { concurrency: false }, () => {
   let app
   let scratch
@@ -86,12 +99,18 @@ describe('tarnwick-gui keeps what the user has', { concurrency: false }, () => {
     await writeFile(file, old)
     const reason = await lockFolder(dir)
     try {
+      await app.session.execute(TRACK_WRITES)
       await app.session.click(await app.session.find('.float-btn'))
       await answerFileChooser(app.display, SAVE_TITLE, file, { replace: true })
       const message = `Could not save chart.svg: ${reason}`
-      await waitFor(`the message "${message}"`, async () => (await pageText(app)).includes(message))
+      const writes = await waitFor('the write', async () => {
+        const seen = await app.session.execute('return window.tarnwickWrites')
+        return seen.length > 0 && seen
+      })
+      assert.deepEqual(writes, [message], 'the shell refuses the write with the sentence for the user')
       assert.equal(await readFile(file, 'utf8'), old)
       assert.deepEqual(await readdir(dir), ['chart.svg'])
+      await waitFor(`the message "${message}" on the page`, async () => (await pageText(app)).includes(message))
     } finally {
       await unlockFolder(dir)
     }
