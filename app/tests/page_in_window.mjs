@@ -226,6 +226,12 @@ test('command calls are answered with the result or the failure text', async () 
     rejected: 'command Generate_Graphviz not found',
   });
   assert.deepEqual(await call('invoke', { args: {} }), { rejected: 'invoke needs a string `cmd`' });
+  // The page reads generate_chart's answer, a failure included, as JSON.
+  const chart = await call('invoke', { cmd: 'generate_chart', args: { code: sample } });
+  assert.deepEqual(JSON.parse(chart.result), { ok: true, dot: dot.result });
+  const failed = await call('invoke', { cmd: 'generate_chart', args: { code: 'int main() { break; }' } });
+  assert.deepEqual(JSON.parse(failed.result), { ok: false, message: 'unexpected break', span: { offset: 13, length: 6 } });
+  assert.deepEqual(await call('invoke', { cmd: 'take_restored_text', args: {} }), { result: 'null' });
 });
 
 test('conversions run off the window\'s thread and are answered in the order they were asked', async () => {
