@@ -39,8 +39,9 @@ finish() { # waits for the program's end; sets status
   pid=
 }
 
-web_process() { # the pid of the program's web view process, if it has one
-  ps --ppid "$pid" -o pid=,comm= | awk '$2 == "WebKitWebProces" {print $1}'
+web_process() { # the pid of the program's live web view process, if it has one
+  # A killed one stays a zombie under the program until it is reaped.
+  ps --ppid "$pid" -o pid=,stat=,comm= | awk '$2 !~ /^Z/ && $3 == "WebKitWebProces" {print $1}'
 }
 
 # The window shows the page: its picture has the many colours of text and panes, not the one

@@ -18,13 +18,14 @@ const SAMPLE_PICTURE = ['begin', 'end', 'int a, b;', 'cin >> a >> b;', 'cout << 
 const RESTORED_NOTICE = "The editor's page stopped unexpectedly; your text was restored."
 const SAVE_TITLE = 'Save your SVG file'
 
-// The pids of the children of `pid` whose command name is `name` (as ps shows it, cut to 15).
+// The pids of the live children of `pid` whose command name is `name` (as ps shows it, cut to
+// 15 characters); a killed child stays a zombie until it is reaped.
 async function childrenNamed(pid, name) {
-  const { stdout } = await run('ps', ['--ppid', String(pid), '-o', 'pid=,comm='])
+  const { stdout } = await run('ps', ['--ppid', String(pid), '-o', 'pid=,stat=,comm='])
   return stdout
     .split('\n')
     .map((line) => line.trim().split(/\s+/))
-    .filter(([, comm]) => comm === name.slice(0, 15))
+    .filter(([, stat, comm]) => !stat?.startsWith('Z') && comm === name.slice(0, 15))
     .map(([child]) => Number(child))
 }
 
