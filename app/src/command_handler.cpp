@@ -9,33 +9,67 @@
 namespace tarnwick::app {
 namespace {
 
-constexpr std::string_view kGenerateGraphviz = "generate_graphviz";
+using Answer = std::expected<std::string, std::string>;
+using nlohmann::json;
 
-// The string argument `code`, or the failure text that describes why there is none.
-std::expected<std::string, std::string> read_code(std::string_view args_json) {
+constexpr std::string_view kGenerateGraphviz = "generate_graphviz";
+constexpr std::string_view kGenerateChart = "generate_chart";
+constexpr std::string_view kTakeRestoredText = "take_restored_text";
+
+constexpr std::string_view kRestoredNotice =
+    "The editor's page stopped unexpectedly; your text was restored.";
+
+// The string argument `code` of command `command`, or the failure text that says why there is
+// none.
+std::expected<std::string, std::string> read_code(std::string_view command,
+                                                  std::string_view args_json) {
   try {
-    return nlohmann::json::parse(args_json).at("code").get<std::string>();
-  } catch (const nlohmann::json::exception& e) {
-    return std::unexpected("invalid args `code` for command `generate_graphviz`: " +
-                           std::string(e.what()));
+    return json::parse(args_json).at("code").get<std::string>();
+  } catch (const json::exception& e) {
+    return std::unexpected("invalid args `code` for command `" + std::string(command) +
+                           "`: " + e.what());
   }
 }
 
-std::expected<std::string, std::string> generate_graphviz(const std::string& code) {
-  auto dot = generate(code);
+// Never throws: the texts come from a JSON string, and anything else would be replaced.
+std::string to_text(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::expected<std::string, ConversionError> chart(const std::string& code) {
+  return generate(code);
+}
+
+Answer generate_graphviz(const std::string& code) {
+  auto dot = chart(code);
   if (!dot) return std::unexpected(dot.error().message());
   return std::move(*dot);
 }
 
+// The outcome as a value the page reads: the failure is a result too, with its span.
+Answer generate_chart(const std::string& code) {
+  auto dot = chart(code);
+  if (dot) return to_text(json{{"ok", true}, {"dot", std::move(*dot)}});
+  json span = nullptr;
+  if (const DiagnosticSpan* s = dot.error().span())
+    span = json{{"offset", s->offset}, {"length", s->length}};
+  return to_text(
+      json{{"ok", false}, {"message", dot.error().message()}, {"span", std::move(span)}});
+}
+
 }  // namespace
 
-std::expected<std::string, std::string> handle_command(std::string_view name,
-                                                       std::string_view args_json) {
-  if (name != kGenerateGraphviz)
+Answer Commands::handle(std::string_view name, std::string_view args_json) {
+  if (name == kTakeRestoredText) {
+    const auto code = restored_.take();
+    return code ? to_text(json{{"code", *code}, {"notice", kRestoredNotice}}) : "null";
+  }
+  if (name != kGenerateGraphviz && name != kGenerateChart)
     return std::unexpected("command " + std::string(name) + " not found");
-  const auto code = read_code(args_json);
+  const auto code = read_code(name, args_json);
   if (!code) return std::unexpected(code.error());
-  return generate_graphviz(*code);
+  restored_.remember(*code);
+  return name == kGenerateChart ? generate_chart(*code) : generate_graphviz(*code);
 }
 
 }  // namespace tarnwick::app

@@ -5,13 +5,28 @@
 #include <string>
 #include <string_view>
 
+#include "restored_text.h"
+
 namespace tarnwick::app {
 
-// Answers one call of command `name` with arguments `args_json` (the JSON text of the call's
-// argument object): the command's text result, or its failure text. The one command,
-// `generate_graphviz`, charts the function `main` of its argument `code` as DOT text and fails
-// with the conversion error's message; any other name fails with "command NAME not found".
-std::expected<std::string, std::string> handle_command(std::string_view name,
-                                                       std::string_view args_json);
+class Commands {
+ public:
+  // Answers one call of command `name` with arguments `args_json` (the JSON text of the call's
+  // argument object): the command's text result, or its failure text.
+  // - `generate_graphviz` charts the function `main` of its argument `code` as DOT text and
+  //   fails with the conversion error's message.
+  // - `generate_chart` answers the JSON text {"ok": true, "dot": DOT} or {"ok": false,
+  //   "message": MESSAGE, "span": {"offset": BYTES, "length": BYTES} or null}.
+  // - `take_restored_text` answers the JSON text null, or once after page_restarted()
+  //   {"code": LATEST CODE, "notice": SENTENCE}.
+  // Any other name fails with "command NAME not found". Safe to call from any thread.
+  std::expected<std::string, std::string> handle(std::string_view name, std::string_view args_json);
+
+  // The page was lost and loaded again: the next take_restored_text hands it the latest code.
+  void page_restarted() { restored_.page_restarted(); }
+
+ private:
+  RestoredText restored_;
+};
 
 }  // namespace tarnwick::app

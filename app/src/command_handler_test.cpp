@@ -35,6 +35,10 @@ std::string code_args(std::string_view code) {
 }
 
 constexpr std::string_view kBadArgs = "invalid args `code` for command `generate_graphviz`: ";
+constexpr std::string_view kBadChartArgs = "invalid args `code` for command `generate_chart`: ";
+
+// A `break` outside any loop; the error's span is the statement's bytes.
+constexpr std::string_view kStrayBreak = "int main() {\n  x++;\n  break;\n}\n";
 
 // A call's answer in a form that prints readably.
 struct Answer {
@@ -64,7 +68,8 @@ class CommandHandlerTest : public testing::TestWithParam<Case> {};
 
 TEST_P(CommandHandlerTest, AnswersByTheTable) {
   const Case& c = GetParam();
-  const auto answer = handle_command(c.command, c.args);
+  Commands commands;
+  const auto answer = commands.handle(c.command, c.args);
   EXPECT_EQ(answer ? Ok(*answer) : Fail(answer.error()), c.answer);
 }
 
@@ -95,8 +100,82 @@ INSTANTIATE_TEST_SUITE_P(
              Fail("command Generate_Graphviz not found")},
         Case{"OtherName", "generate_tikz", code_args(kSample),
              Fail("command generate_tikz not found")},
-        Case{"EmptyName", "", code_args(kSample), Fail("command  not found")}),
+        Case{"EmptyName", "", code_args(kSample), Fail("command  not found")},
+        // generate_chart answers failures of the conversion as results, with their span.
+        Case{"ChartOfSample", "generate_chart", code_args(kSample),
+             Ok(nlohmann::json{{"ok", true}, {"dot", kSampleDot}}.dump())},
+        Case{
+            "ChartOfEmptyCode", "generate_chart", code_args(""),
+            Ok(R"({"message":"target function not found","ok":false,"span":{"length":4,"offset":0}})")},
+        Case{"ChartOfStrayBreak", "generate_chart", code_args(kStrayBreak),
+             Ok(R"({"message":"unexpected break","ok":false,"span":{"length":6,"offset":22}})")},
+        Case{"ChartOfNonAscii", "generate_chart", code_args("int main() { puts(\"流程\"); }"),
+             Ok(nlohmann::json{{"ok", true},
+                               {"dot",
+                                "digraph {\n"
+                                "D0 [shape=box, style=rounded, label=\"begin\"];\n"
+                                "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
+                                "D4 [shape=box, label=\"puts(\\\"流程\\\");\"];\n"
+                                "D4 -> D1;\n"
+                                "D0 -> D4;\n"
+                                "}\n"}}
+                    .dump())},
+        Case{"ChartCodeIsNumber", "generate_chart", R"({"code": 1})",
+             Fail(std::string(kBadChartArgs) +
+                  "[json.exception.type_error.302] type must be string, but is number")},
+        Case{"ChartCodeMissing", "generate_chart", "{}",
+             Fail(std::string(kBadChartArgs) +
+                  "[json.exception.out_of_range.403] key 'code' not found")},
+        Case{"ChartOtherMembersIgnored", "generate_chart",
+             R"({"code": "int main() { return 0; }", "function": "f", "options": {}})",
+             Ok(nlohmann::json{{"ok", true},
+                               {"dot",
+                                "digraph {\n"
+                                "D0 [shape=box, style=rounded, label=\"begin\"];\n"
+                                "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
+                                "D4 [shape=box, label=\"return 0;\"];\n"
+                                "D4 -> D1;\n"
+                                "D0 -> D4;\n"
+                                "}\n"}}
+                    .dump())},
+        Case{"NothingToRestore", "take_restored_text", "{}", Ok("null")}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+Answer answer_of(Commands& commands, std::string_view name, std::string_view args) {
+  const auto answer = commands.handle(name, args);
+  return answer ? Ok(*answer) : Fail(answer.error());
+}
+
+Answer restored(std::string_view code) {
+  return Ok(nlohmann::json{
+      {"code", code}, {"notice", "The editor's page stopped unexpectedly; your text was restored."}}
+                .dump());
+}
+
+// After the page was lost, the reloaded page gets back the code of the latest chart call, once.
+TEST(RestoredTextTest, HandsTheLatestCodeBackOnceAfterARestart) {
+  Commands commands;
+  const std::string take = "take_restored_text";
+  commands.page_restarted();
+  EXPECT_EQ(answer_of(commands, take, "{}"), Ok("null")) << "no text seen yet";
+
+  answer_of(commands, "generate_graphviz", code_args("int main() { a(); }"));
+  answer_of(commands, "generate_chart", code_args("int main() { b(); } // 流程"));
+  answer_of(commands, "generate_chart", R"({"code": 7})");  // no code: not a text of the page
+  answer_of(commands, "generate_chart", code_args("not C at all"));  // failed, but typed
+  EXPECT_EQ(answer_of(commands, take, "{}"), Ok("null")) << "no restart since";
+
+  commands.page_restarted();
+  EXPECT_EQ(answer_of(commands, take, "{}"), restored("not C at all"));
+  EXPECT_EQ(answer_of(commands, take, "{}"), Ok("null")) << "handed back once";
+
+  // Two losses before the page asked: one answer, the text the page sent last.
+  answer_of(commands, "generate_graphviz", code_args(""));
+  commands.page_restarted();
+  commands.page_restarted();
+  EXPECT_EQ(answer_of(commands, take, "null"), restored(""));
+  EXPECT_EQ(answer_of(commands, take, "{}"), Ok("null"));
+}
 
 }  // namespace
 }  // namespace tarnwick::app

@@ -1,6 +1,6 @@
 // Drives the test build of tarnwick-gui (its web view allows automation) through WebKitGTK's
 // WebDriver and checks what the page gets from the shell: the embedded files byte for byte,
-// the page services, and the refusals that keep the page in place. Run under xvfb-run.
+// the page services, and the refusals that keep the page in place. Run on an X display (own_display.sh).
 // Usage: TARNWICK_VERSION=VERSION node page_in_window.mjs WEBDRIVER PROGRAM PAGE_DIST DRAG_FILE_SOURCE
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
@@ -57,6 +57,30 @@ const call = (service, message) =>
     message,
   );
 
+// Polls `probe` every 50 ms until it yields a truthy value, which it returns; fails after 30 s
+// with `what` and the last value seen.
+async function waitFor(what, probe) {
+  let last;
+  for (const deadline = Date.now() + 30000; Date.now() < deadline; await sleep(50)) {
+    try {
+      last = await probe();
+      if (last) return last;
+    } catch (e) {
+      last = e;
+    }
+  }
+  throw new Error(`timed out waiting for ${what}; last seen: ${last}`);
+}
+
+// Real key presses reach the page: a key typed with xdotool arrives as a keydown event.
+async function keysReachThePage() {
+  await inPage(`window.keysSeen = []; document.addEventListener('keydown', (e) => window.keysSeen.push(e.key), true); return null;`);
+  return waitFor('a typed key to reach the page', async () => {
+    await run('xdotool', ['key', 'F8']);
+    return (await inPage(`return window.keysSeen.includes('F8');`)) === true;
+  });
+}
+
 const windowGeometry = async () => {
   const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '^tarnwick$']);
   const ids = stdout.trim().split('\n');
@@ -64,20 +88,35 @@ const windowGeometry = async () => {
   return { windows: ids.length, size: `${/Width: (\d+)/.exec(info)[1]}x${/Height: (\d+)/.exec(info)[1]}` };
 };
 
+// Waits until the X window `id` is viewable: a window that is mapped but not yet viewable
+// cannot take the focus.
+const waitViewable = (id) =>
+  waitFor(`window ${id} to be viewable`, async () => /Map State: IsViewable/.test((await run('xwininfo', ['-id', id])).stdout));
+
+const shownWindows = async (name) =>
+  (await run('xdotool', ['search', '--onlyvisible', '--name', name]).catch(() => ({ stdout: '' }))).stdout.trim();
+
 // Opens the page's save dialog, presses `keys`, types `text` and presses `last` in it (real key
-// events to the focused window); returns the page's answer.
+// events to the focused window) until the dialog has gone; returns the page's answer.
 async function inDialog(keys, text, last) {
   const answer = call('saveDialog', {
     title: 'Save your SVG file',
     filters: [{ name: 'SVG Files', extensions: ['svg'] }],
   });
   const found = await run('timeout', ['20', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^Save your SVG file$']);
-  await sleep(500);  // mapped is not yet viewable: focus could not be given to it
-  await run('timeout', ['10', 'xdotool', 'windowfocus', '--sync', found.stdout.trim().split('\n')[0]]);
+  const dialog = found.stdout.trim().split('\n')[0];
+  await waitViewable(dialog);
+  await run('timeout', ['10', 'xdotool', 'windowfocus', '--sync', dialog]);
   for (const key of keys) await run('xdotool', ['key', key]);
   if (text) await run('xdotool', ['type', '--delay', '10', text]);
-  await sleep(700);  // the chooser looks the typed folder up before it takes Enter
-  await run('xdotool', ['key', last]);
+  // The chooser ignores Enter while it still looks the typed folder up: press it again until
+  // the dialog has gone.
+  await waitFor('the dialog to close', async () => {
+    if (!(await shownWindows('^Save your SVG file$'))) return true;
+    await run('xdotool', ['key', '--window', dialog, last]);
+    await sleep(250);
+    return false;
+  });
   return answer;
 }
 
@@ -189,6 +228,29 @@ test('command calls are answered with the result or the failure text', async () 
     rejected: 'command Generate_Graphviz not found',
   });
   assert.deepEqual(await call('invoke', { args: {} }), { rejected: 'invoke needs a string `cmd`' });
+  // The page reads generate_chart's answer, a failure included, as JSON.
+  const chart = await call('invoke', { cmd: 'generate_chart', args: { code: sample } });
+  assert.deepEqual(JSON.parse(chart.result), { ok: true, dot: dot.result });
+  const failed = await call('invoke', { cmd: 'generate_chart', args: { code: 'int main() { break; }' } });
+  assert.deepEqual(JSON.parse(failed.result), { ok: false, message: 'unexpected break', span: { offset: 13, length: 6 } });
+  assert.deepEqual(await call('invoke', { cmd: 'take_restored_text', args: {} }), { result: 'null' });
+});
+
+test('conversions run off the window\'s thread and are answered in the order they were asked', async () => {
+  // While a long conversion runs, a call the window's thread answers itself (a refused write)
+  // is answered at once; with the conversion on that thread it would wait for the conversion.
+  const order = await inPage(`
+    const handlers = window.webkit.messageHandlers;
+    const big = 'int main() {\\n' + '  x = x + 1;\\n'.repeat(100000) + '}\\n';
+    const order = [];
+    const settled = (what) => () => order.push(what);
+    await Promise.all([
+      handlers.invoke.postMessage({ cmd: 'generate_graphviz', args: { code: big } }).then(settled('long conversion')),
+      handlers.invoke.postMessage({ cmd: 'generate_graphviz', args: { code: '' } }).catch(settled('short conversion')),
+      handlers.writeTextFile.postMessage({ path: '/refused.svg', contents: '' }).catch(settled('window')),
+    ]);
+    return order;`);
+  assert.deepEqual(order, ['window', 'long conversion', 'short conversion']);
 });
 
 test('the page may write only the file just chosen in the save dialog', async () => {
@@ -203,6 +265,7 @@ test('the page may write only the file just chosen in the save dialog', async ()
 
     // The dialog is a GTK window of its own: type the file name into it and press Enter.
     assert.deepEqual(await inDialog(['ctrl+a'], target, 'Return'), { result: target });
+    await keysReachThePage();  // the keyboard focus went back to the page
 
     assert.deepEqual(await call('writeTextFile', { path: join(dir, 'other.svg'), contents: svg }), {
       rejected: `refused to write ${join(dir, 'other.svg')}: only the file just chosen in the save dialog may be written`,
@@ -212,6 +275,7 @@ test('the page may write only the file just chosen in the save dialog', async ()
     assert.deepEqual(readdirSync(dir), ['chart.svg']);
 
     assert.deepEqual(await inDialog([], '', 'Escape'), { result: null }, 'a cancelled dialog');
+    await keysReachThePage();
     assert.deepEqual(await call('writeTextFile', { path: target, contents: 'x' }), {
       rejected: `refused to write ${target}: only the file just chosen in the save dialog may be written`,
     });
@@ -223,27 +287,33 @@ test('the page may write only the file just chosen in the save dialog', async ()
 
 test('a file dropped onto the window reaches neither the page nor the editor', async () => {
   const dir = mkdtempSync(join(tmpdir(), 'tarnwick-drop-'));
-  const source = spawn(dragFileSource, [join(dir, 'dropped.c')], { stdio: 'inherit' });
+  writeFileSync(join(dir, 'dropped.c'), 'int dropped_file_text;\n');
+  const source = spawn(dragFileSource, [join(dir, 'dropped.c')], { stdio: ['ignore', 'pipe', 'inherit'] });
+  let reported = '';
+  source.stdout.on('data', (chunk) => (reported += chunk));
+  const reports = () => reported.split('\n').filter(Boolean);
   try {
-    writeFileSync(join(dir, 'dropped.c'), 'int dropped_file_text;\n');
     const editorText = `return document.querySelector('.CodeMirror').CodeMirror.getValue();`;
     const before = await inPage(editorText);
     await inPage(`window.dragEvents = [];
       for (const type of ['dragenter', 'dragover', 'drop'])
         document.addEventListener(type, () => window.dragEvents.push(type), true);
       return null;`);
-    await run('timeout', ['20', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^drag source$']);
-    await sleep(500);
-    // From the source window at x = 900 into the editor pane, with the primary button held.
+    await waitFor('the drag source to be shown', () => reports().includes('ready'));
+    const found = await run('timeout', ['20', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^drag source$']);
+    await waitViewable(found.stdout.trim().split('\n')[0]);
+    // From the source window at x = 900 into the editor pane, with the primary button held; the
+    // pauses let GTK see a moving pointer, as from a hand.
     await run('xdotool', ['mousemove', '1000', '100']);
     await run('xdotool', ['mousedown', '1']);
     for (const x of [980, 950, 900, 800, 600, 400, 200, 150]) {
       await run('xdotool', ['mousemove', String(x), '120']);
       await sleep(100);
     }
-    await sleep(500);
+    await waitFor('the drag to begin', () => reports().includes('drag-begin'));
     await run('xdotool', ['mouseup', '1']);
-    await sleep(1000);
+    await waitFor('the drag to end', () => reports().includes('drag-end'));
+    assert.deepEqual(reports(), ['ready', 'drag-begin', 'drag-failed no-target', 'drag-end'], 'the drop was refused');
     assert.deepEqual(await inPage(`return window.dragEvents;`), []);
     assert.equal(await inPage(editorText), before);
     assert.equal(await request('GET', '/url'), 'tarnwick://app/index.html');
@@ -251,6 +321,39 @@ test('a file dropped onto the window reaches neither the page nor the editor', a
     source.kill();
     rmSync(dir, { recursive: true, force: true });
   }
+});
+
+test('a right click shows the editor its editing menu and the page no browser menu', async () => {
+  const program = (await shownWindows('^tarnwick$')).split('\n')[0];
+  // A popped-up menu is a new shown window of some size (GTK maps small helper windows too);
+  // while it is up it has the keyboard.
+  const menus = async (before) => {
+    const found = [];
+    for (const id of (await shownWindows('')).split('\n')) {
+      if (!id || before.includes(id)) continue;
+      const info = await run('xwininfo', ['-id', id]).catch(() => ({ stdout: '' }));
+      if (Number(/Height: (\d+)/.exec(info.stdout)?.[1] ?? 0) > 20) found.push(id);
+    }
+    return found;
+  };
+  const before = (await shownWindows('')).split('\n');
+  await run('xdotool', ['mousemove', '--window', program, '200', '100', 'click', '3']);
+  await waitFor('the editor\'s menu', async () => (await menus(before)).length > 0);
+  // Escape closes it once the menu has taken the keyboard, which may be a moment after it shows.
+  await waitFor('the menu to close', async () => {
+    if ((await menus(before)).length === 0) return true;
+    await run('xdotool', ['key', 'Escape']);
+    await sleep(100);
+    return false;
+  });
+
+  // Below the chart, beside the Save button, is the page itself: its menu would hold only
+  // Back, Forward, Stop and Reload.
+  await inPage(`window.contextMenus = 0; document.addEventListener('contextmenu', () => ++window.contextMenus, true); return null;`);
+  await run('xdotool', ['mousemove', '--window', program, '450', '590', 'click', '3']);
+  await waitFor('the right click to reach the page', async () => (await inPage(`return window.contextMenus;`)) === 1);
+  await keysReachThePage();  // no menu holds the keyboard
+  assert.deepEqual(await menus(before), []);
 });
 
 test('the page cannot navigate away, open windows or manage its window', async () => {

@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# Starts the real program on the X display (run under xvfb-run) and checks its one window:
-# title, size, role, class and icon; closing it as a window manager would ends the program with
-# success. A second run loses its web view's process and must fail with the fatal message.
+# Starts the real program on the X display (run it with own_display.sh) and checks its one
+# window: title, size, role, class and icon, and that the page is painted in it; closing it as a
+# window manager would ends the program with success. A lost web view process is replaced and
+# the page loaded again; lost four times in a minute, the program fails with the fatal message.
 # Usage: window_test.sh PROGRAM CLOSE_WINDOW_HELPER
 set -euo pipefail
 program=$1
 close_window=$2
-export GDK_BACKEND=x11
+export GDK_BACKEND=x11 GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 scratch=$(mktemp -d)
 pid=
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs the command CHECK... every 0.1 s until it succeeds; fails with WHAT after 30 s.
+poll() { # WHAT CHECK...
+  local what=$1
+  shift
+  for _ in $(seq 300); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
 
 start() { # starts the program; sets pid and window
   "$program" >"$scratch/out" 2>"$scratch/err" &
@@ -27,6 +39,27 @@ finish() { # waits for the program's end; sets status
   pid=
 }
 
+web_process() { # the pid of the program's live web view process, if it has one
+  # A killed one stays a zombie under the program until it is reaped.
+  ps --ppid "$pid" -o pid=,stat=,comm= | awk '$2 !~ /^Z/ && $3 == "WebKitWebProces" {print $1}'
+}
+
+# The window shows the page: its picture has the many colours of text and panes, not the one
+# colour of an empty window.
+painted() {
+  local colours
+  colours=$(import -window "$window" png:- 2>/dev/null | identify -format '%k' - 2>/dev/null) || return 1
+  ((colours > 20))
+}
+
+# The program is running its window with a web view process other than GONE.
+replaced() { # GONE
+  kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$scratch/err")"
+  local now
+  now=$(web_process)
+  [[ -n $now && $now != "$1" ]]
+}
+
 start
 [[ $(xdotool search --onlyvisible --name '.' | wc -l) -eq 1 ]] || fail "more than one window is shown"
 info=$(xwininfo -id "$window")
@@ -37,20 +70,31 @@ grep -qx '_NET_WM_NAME(UTF8_STRING) = "tarnwick"' <<<"$props" || fail "title: $p
 grep -qx 'WM_WINDOW_ROLE(STRING) = "main"' <<<"$props" || fail "role: $props"
 grep -q '^WM_CLASS(STRING) = "tarnwick-gui"' <<<"$props" || fail "class: $props"
 grep -q 'Icon (48 x 48)' <<<"$props" || fail "the window has no 48 x 48 icon"
-sleep 3 # the page loads and runs its scripts meanwhile
+poll "the page to be painted in the window" painted
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself: $(cat "$scratch/err")"
 "$close_window" "$window"
 finish
 [[ $status -eq 0 ]] || fail "exit status $status after the window was closed: $(cat "$scratch/err")"
 [[ ! -s $scratch/out ]] || fail "wrote to standard output: $(cat "$scratch/out")"
-echo "window $size titled tarnwick; closed: exit status 0"
+echo "window $size titled tarnwick, page painted; closed: exit status 0"
 
 start
-web_process=$(ps --ppid "$pid" -o pid=,comm= | awk '$2 == "WebKitWebProces" {print $1}')
-[[ -n $web_process ]] || fail "no web view process under the program: $(ps --ppid "$pid" -o pid=,comm=)"
-kill -KILL "$web_process"
+poll "the page to be painted in the window" painted
+for loss in 1 2 3; do
+  lost=$(web_process)
+  [[ -n $lost ]] || fail "no web view process under the program: $(ps --ppid "$pid" -o pid=,comm=)"
+  kill -KILL "$lost"
+  poll "a new web view process after loss $loss" replaced "$lost"
+  poll "the page to be painted again after loss $loss" painted
+done
+notices=$(grep -cxF "tarnwick-gui: the web view's process ended unexpectedly; loading the page again" "$scratch/err") || true
+[[ $notices -eq 3 ]] || fail "standard error after three losses: $(cat "$scratch/err")"
+echo "lost web view process three times: replaced, page painted again each time"
+
+kill -KILL "$(web_process)"
 finish
 message="error while running tarnwick application: the web view's process ended unexpectedly"
-[[ $status -ne 0 ]] || fail "exit status 0 after the web view's process was lost"
+[[ $status -ne 0 ]] || fail "exit status 0 after the web view's process was lost a fourth time"
 grep -qxF "$message" "$scratch/err" || fail "standard error: $(cat "$scratch/err")"
-echo "lost web view process: exit status $status, $message"
+[[ ! -s $scratch/out ]] || fail "wrote to standard output: $(cat "$scratch/out")"
+echo "lost a fourth time within a minute: exit status $status, $message"

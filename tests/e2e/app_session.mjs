@@ -1,6 +1,7 @@
 // tarnwick-gui under automation: its one window on a private display, driven through WebDriver,
 // with readers for what the page shows.
-import { captureWindow, startDisplay, startDriver, waitForWindow } from './desktop.mjs'
+import { spawn } from 'node:child_process'
+import { captureWindow, desktopEnv, freePort, startDisplay, startDriver, stopProcess, waitForWindow } from './desktop.mjs'
 import { Key, Session, WebDriverError, waitFor } from './webdriver.mjs'
 
 const IMAGE_PREFIX = 'data:image/svg+xml;base64, '
@@ -46,6 +47,30 @@ export async function startApp(binary) {
   }
 }
 
+// Like startApp, but the program is started here, with WebKit's inspector server on, and the
+// driver attaches to it: WebDriver ends a session when the page's process is lost, and a
+// program attached so takes a new session (reconnect()). `app.pid` is the program's.
+export async function startAttachedApp(binary) {
+  const display = await startDisplay()
+  const stops = [display.stop]
+  try {
+    const inspector = `127.0.0.1:${await freePort()}`
+    const env = { ...desktopEnv(display.display), WEBKIT_INSPECTOR_SERVER: inspector }
+    const program = spawn(binary, [], { env, stdio: ['ignore', 'ignore', 'inherit'] })
+    stops.unshift(() => stopProcess(program))
+    const driver = await startDriver(display.display, [`--target=${inspector}`])
+    stops.unshift(driver.stop)
+    const app = new AppSession(display.display, null, stops)
+    app.pid = program.pid
+    app.driverUrl = driver.url
+    await app.reconnect()
+    return app
+  } catch (failure) {
+    for (const stop of stops) await stop()
+    throw failure
+  }
+}
+
 // The SVG text inside an image source of the page's form; null for any other source.
 export function svgOfImageSource(src) {
   if (!src?.startsWith(IMAGE_PREFIX)) return null
@@ -74,6 +99,13 @@ export class AppSession {
     this.display = display
     this.session = session
     this.stops = stops
+  }
+
+  // Opens a new session on an attached program (startAttachedApp) once its page has loaded.
+  async reconnect() {
+    this.session = await waitFor('a session with the program', () => Session.create(this.driverUrl, {}))
+    await waitFor('the editor', () => this.session.execute('return !!document.querySelector(".CodeMirror")'))
+    await this.session.execute(TRACK_REGENERATIONS)
   }
 
   // What the page shows now: the editor's text; the flowchart pane's image source, its SVG and

@@ -26,13 +26,13 @@ export async function startDisplay({ width = 1280, height = 1024 } = {}) {
   return { display: `:${number.trim()}`, stop: () => stopProcess(xvfb) }
 }
 
-async function stopProcess(child) {
+export async function stopProcess(child) {
   if (child.exitCode !== null || child.signalCode !== null) return
   child.kill('SIGTERM')
   await once(child, 'exit')
 }
 
-async function freePort() {
+export async function freePort() {
   const server = createServer().listen(0, '127.0.0.1')
   await once(server, 'listening')
   const { port } = server.address()
@@ -56,10 +56,11 @@ export function desktopEnv(display) {
   }
 }
 
-// Starts WebKitWebDriver for programs on `display`. Resolves with { url, stop }.
-export async function startDriver(display) {
+// Starts WebKitWebDriver for programs on `display`, with `args` added to its command line.
+// Resolves with { url, stop }.
+export async function startDriver(display, args = []) {
   const port = await freePort()
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: desktopEnv(display), stdio: ['ignore', 'ignore', 'inherit'] })
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, ...args], { env: desktopEnv(display), stdio: ['ignore', 'ignore', 'inherit'] })
   const url = `http://127.0.0.1:${port}`
   await Promise.race([
     waitForDriver(url),
@@ -92,8 +93,9 @@ function escapeRegExp(text) {
 
 // Answers GTK's file chooser titled `title` with `path`: types it into the name field, which
 // has the focus in a save dialog, and presses Return until the dialog has gone (the chooser
-// ignores Return while it is still completing the typed folder).
-export async function answerFileChooser(display, title, path) {
+// ignores Return while it is still completing the typed folder). With `replace`, the chooser's
+// question whether to replace the existing file is answered with its default, Replace.
+export async function answerFileChooser(display, title, path, { replace = false } = {}) {
   const dialog = await waitForWindow(display, title)
   await xdotool(display, 'windowfocus', '--sync', dialog)
   await xdotool(display, 'key', '--clearmodifiers', 'ctrl+a')
@@ -101,10 +103,29 @@ export async function answerFileChooser(display, title, path) {
   await waitFor(`the dialog "${title}" to close`, async () => {
     const open = await xdotool(display, 'search', '--onlyvisible', '--name', `^${escapeRegExp(title)}$`)
     if (!open) return true
-    await xdotool(display, 'key', '--window', dialog, 'Return')
+    const question = replace ? await replaceQuestion(display) : null
+    if (question) {
+      await xdotool(display, 'windowfocus', '--sync', question)
+      await xdotool(display, 'key', 'Return')
+    } else {
+      await xdotool(display, 'key', '--window', dialog, 'Return')
+    }
     await new Promise((resolve) => setTimeout(resolve, 250))
     return false
   })
+}
+
+// The chooser's untitled message window asking whether to replace a file, if it is shown.
+async function replaceQuestion(display) {
+  const screen = (await xdotool(display, 'getdisplaygeometry')).replace(' ', 'x')
+  for (const id of (await xdotool(display, 'search', '--onlyvisible', '--name', '^$')).split('\n')) {
+    const geometry = /Geometry: (\d+)x(\d+)/.exec(await xdotool(display, 'getwindowgeometry', id))
+    if (!geometry) continue
+    const [width, height] = [Number(geometry[1]), Number(geometry[2])]
+    // Not the root window, nor GTK's 1 x 1 helper windows.
+    if (width > 100 && height > 50 && `${width}x${height}` !== screen) return id
+  }
+  return null
 }
 
 // Writes a PNG of the window `windowId` on `display` to `file` (ImageMagick's import).

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <random>
-#include <system_error>
 
 namespace tarnwick::shell {
 namespace {
@@ -18,9 +20,37 @@ fs::path folder_of(const fs::path& path) {
   return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
-std::unexpected<std::string> failure(const fs::path& path, std::string_view step, int error) {
-  return std::unexpected("cannot write " + path.string() + ": " + std::string(step) + ": " +
-                         std::generic_category().message(error));
+std::unexpected<WriteFailure> failure(std::string_view step, int error, bool replaced = false) {
+  return std::unexpected(WriteFailure{std::string(step), error, replaced});
+}
+
+// The file a chain of symbolic links at `path` leads to (which need not exist), or the errno.
+std::expected<fs::path, int> follow_links(fs::path path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return path;
+      return std::unexpected(errno);
+    }
+    if (!S_ISLNK(info.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return std::unexpected(errno);
+    target.resize(static_cast<std::size_t>(length));
+    path = fs::path(target).is_absolute() ? fs::path(target) : folder_of(path) / target;
+  }
+  return std::unexpected(ELOOP);
+}
+
+// The process's umask, read without setting it: other threads may be creating files.
+mode_t current_umask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("Umask:"))
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
 }
 
 // A temporary file beside the target; removed on destruction unless it was renamed into place.
@@ -34,15 +64,15 @@ class TempFile {
     if (!path_.empty()) ::unlink(path_.c_str());
   }
 
-  // Creates a new file with a name no other file has; returns the failing errno, or 0.
-  int create(const fs::path& target) {
-    const fs::path dir = folder_of(target);
+  // Creates a new file only its owner may read, with a short name of fixed length, so that any
+  // target name that fits the folder leaves room for it; returns the failing errno, or 0.
+  int create(const fs::path& dir) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      char suffix[16];
-      std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-      fs::path candidate = dir / ("." + target.filename().string() + suffix);
-      fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      char name[32];
+      std::snprintf(name, sizeof name, ".tarnwick-%08x.tmp", static_cast<unsigned>(random()));
+      fs::path candidate = dir / name;
+      fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       if (fd_ >= 0) {
         path_ = std::move(candidate);
         return 0;
@@ -80,25 +110,53 @@ class TempFile {
   fs::path path_;
 };
 
+// Gives the file at `fd` the owner and group of `old`, or the group alone when the process may
+// not give files away; returns 0 or the errno of another failure.
+int keep_owner(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return 0;
+  if (errno != EPERM) return errno;
+  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 || errno == EPERM) return 0;
+  return errno;
+}
+
+int sync_folder(const fs::path& dir, const WriteSeams& seams) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder the process may write but not read cannot be opened to be flushed.
+  if (fd < 0) return errno == EACCES ? 0 : errno;
+  int error = seams.sync_folder ? seams.sync_folder(fd) : (::fsync(fd) == 0 ? 0 : errno);
+  if (::close(fd) != 0 && !error) error = errno;
+  return error;
+}
+
 }  // namespace
 
-std::expected<void, std::string> write_file_atomically(const fs::path& path,
-                                                       std::string_view contents) {
-  if (!path.has_filename()) return failure(path, "no file name", EISDIR);
+std::expected<void, WriteFailure> write_file_atomically(const fs::path& path,
+                                                        std::string_view contents,
+                                                        const WriteSeams& seams) {
+  if (!path.has_filename()) return failure("finding the file name", EISDIR);
+  const auto target = follow_links(path);
+  if (!target) return failure("following the path", target.error());
+  const fs::path dir = folder_of(*target);
+
   TempFile temp;
-  if (int error = temp.create(path)) return failure(path, "creating a temporary file", error);
-  if (int error = temp.write_all(contents)) return failure(path, "writing", error);
+  if (int error = temp.create(dir)) return failure("creating a temporary file", error);
+  if (seams.observe) seams.observe("created", temp.path());
+  if (int error = temp.write_all(contents)) return failure("writing", error);
+
   struct stat old;
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-    ::fchmod(temp.fd(), old.st_mode & 07777);
-  if (int error = temp.finish()) return failure(path, "flushing", error);
-  if (::rename(temp.path().c_str(), path.c_str()) != 0) return failure(path, "replacing", errno);
+  const bool existed = ::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // Owner first: changing it may clear the set-user-ID and set-group-ID bits.
+  if (existed)
+    if (int error = keep_owner(temp.fd(), old)) return failure("keeping the owner", error);
+  const mode_t mode = existed ? old.st_mode & 07777 : 0666 & ~current_umask();
+  if (::fchmod(temp.fd(), mode) != 0) return failure("setting the permissions", errno);
+  if (int error = temp.finish()) return failure("flushing", error);
+
+  if (seams.observe) seams.observe("renaming", temp.path());
+  if (::rename(temp.path().c_str(), target->c_str()) != 0) return failure("replacing", errno);
   temp.keep();
-  // Make the rename itself durable; the new content is in place whatever this answers.
-  if (int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  if (int error = sync_folder(dir, seams))
+    return failure("flushing the folder", error, /*replaced=*/true);
   return {};
 }
 

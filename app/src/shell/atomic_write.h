@@ -3,16 +3,38 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace tarnwick::shell {
 
-// Makes `contents` the whole content of the file at `path`, creating it if needed: writes a
-// temporary file in the same folder, flushes it to disk and renames it over `path`. An existing
-// file keeps its permission bits. On failure returns a description; the file that was at `path`
-// is untouched and the temporary file is gone.
-std::expected<void, std::string> write_file_atomically(const std::filesystem::path& path,
-                                                       std::string_view contents);
+// Why a write failed: the step, the system's error number, and whether the new content is in
+// place all the same (only the folder's flush failed, so the rename may not survive a crash).
+struct WriteFailure {
+  std::string step;
+  int error = 0;
+  bool replaced = false;
+  bool operator==(const WriteFailure&) const = default;
+};
+
+// Points at which tests watch the steps or make them fail; the defaults do nothing and flush.
+struct WriteSeams {
+  // Called with the temporary file's path when it has been created ("created") and just before
+  // it is renamed into place ("renaming").
+  std::function<void(std::string_view step, const std::filesystem::path& temp)> observe;
+  // Flushes the open folder `fd` to disk; returns 0 or an errno.
+  std::function<int(int fd)> sync_folder;
+};
+
+// Makes `contents` the whole content of the file at `path`, creating it if needed. A symbolic
+// link at `path` is followed, and the file it leads to is replaced. Writes a temporary file,
+// private from the start, in that file's folder, gives it the old file's permission bits, owner
+// and group (those where the process may) or else 0666 less the umask, flushes it to disk,
+// renames it over the file and flushes the folder. On failure the file that was there is
+// untouched (unless `replaced`) and the temporary file is gone.
+std::expected<void, WriteFailure> write_file_atomically(const std::filesystem::path& path,
+                                                        std::string_view contents,
+                                                        const WriteSeams& seams = {});
 
 }  // namespace tarnwick::shell

@@ -1,5 +1,7 @@
 #include "file_writer.h"
 
+#include <cctype>
+#include <system_error>
 #include <utility>
 
 #include "atomic_write.h"
@@ -16,7 +18,13 @@ std::expected<void, std::string> FileWriter::write(std::string_view path,
     return std::unexpected("refused to write " + std::string(path) +
                            ": only the file just chosen in the save dialog may be written");
   allowed_.reset();
-  return write_file_atomically(std::filesystem::path(std::string(path)), contents);
+  const std::filesystem::path file{std::string(path)};
+  auto written = write_file_atomically(file, contents);
+  if (written) return {};
+  std::string reason = std::generic_category().message(written.error().error);
+  if (!reason.empty())
+    reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  return std::unexpected("Could not save " + file.filename().string() + ": " + reason);
 }
 
 }  // namespace tarnwick::shell

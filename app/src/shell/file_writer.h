@@ -15,7 +15,8 @@ class FileWriter {
   void allow(std::optional<std::string> path);
 
   // Writes `contents` atomically to `path` if it is the path allowed last, which it uses up.
-  // Fails with a description when the path is refused or the write fails.
+  // Fails with a description when the path is refused, or with the sentence for the user
+  // "Could not save NAME: REASON" (the file's name, the system's reason) when the write fails.
   std::expected<void, std::string> write(std::string_view path, std::string_view contents);
 
  private:

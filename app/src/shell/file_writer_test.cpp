@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -102,8 +103,8 @@ TEST_F(FileWriterTest, FailedWriteLeavesTheOldFileWhole) {
   // The target is a folder: the rename fails after the temporary file was written.
   auto into_folder = write_file_atomically(folder, "<svg>new</svg>");
   ASSERT_FALSE(into_folder);
-  EXPECT_TRUE(into_folder.error().starts_with("cannot write " + folder + ": replacing: "))
-      << into_folder.error();
+  EXPECT_EQ(into_folder.error().step, "replacing");
+  EXPECT_FALSE(into_folder.error().replaced);
   EXPECT_EQ(read(fs::path(folder) / "inside"), "kept");
 
   // The file grows past the size limit of the process, as on a full disk.
@@ -117,16 +118,31 @@ TEST_F(FileWriterTest, FailedWriteLeavesTheOldFileWhole) {
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
   std::signal(SIGXFSZ, SIG_DFL);
   ASSERT_FALSE(too_big);
-  EXPECT_EQ(too_big.error(), "cannot write " + old_file + ": writing: File too large");
+  EXPECT_EQ(too_big.error(), (WriteFailure{"writing", EFBIG}));
   EXPECT_EQ(read(old_file), "<svg>old</svg>");
 
   // The folder does not exist.
   auto nowhere = write_file_atomically(path("missing/chart.svg"), "<svg/>");
   ASSERT_FALSE(nowhere);
-  EXPECT_EQ(nowhere.error(), "cannot write " + path("missing/chart.svg") +
-                                 ": creating a temporary file: No such file or directory");
+  EXPECT_EQ(nowhere.error(), (WriteFailure{"creating a temporary file", ENOENT}));
 
   EXPECT_EQ(names_in(dir_), before);
+}
+
+// What the page shows the user: the file's name and the system's reason, in lower case.
+TEST_F(FileWriterTest, AFailedSaveSaysWhichFileAndWhy) {
+  put(dir_ / "file", "a file, not a folder");
+  const std::string missing = path("missing/chart.svg"), under_file = path("file/chart.svg");
+  writer_.allow(missing);
+  EXPECT_EQ(writer_.write(missing, "<svg/>").error(),
+            "Could not save chart.svg: no such file or directory");
+  writer_.allow(under_file);
+  EXPECT_EQ(writer_.write(under_file, "<svg/>").error(),
+            "Could not save chart.svg: not a directory");
+  const std::string folder = path("folder.svg");
+  fs::create_directory(folder);
+  writer_.allow(folder);
+  EXPECT_EQ(writer_.write(folder, "<svg/>").error(), "Could not save folder.svg: is a directory");
 }
 
 }  // namespace

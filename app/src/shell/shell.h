@@ -23,7 +23,8 @@ struct Asset {
 using AssetLookup = std::function<std::expected<Asset, std::string>(std::string_view path)>;
 
 // Answers one command call of the page (command name, JSON text of the argument object) with the
-// command's text result or its failure text. Called on the window's thread, one call at a time.
+// command's text result or its failure text. Called on a thread of the shell's own, never the
+// window's, one call at a time in the order the page made them.
 using CommandHandler =
     std::function<std::expected<std::string, std::string>(std::string_view, std::string_view)>;
 
@@ -75,13 +76,19 @@ class Builder {
   // Replaces the command handler.
   Builder& command_handler(CommandHandler handler);
 
+  // Sets what is called, on the window's thread, when the page's process was lost and the page
+  // is being loaded again (the default does nothing).
+  Builder& on_page_restarted(std::function<void()> restarted);
+
   // Opens the window of `context`, serves its page and runs the event loop on this thread until
-  // the window is closed. Returns nothing then, or the description of why the shell could not
-  // start or stopped running (no display, the web view's process ended).
+  // the window is closed. A page whose process is lost is loaded again, up to a few times in a
+  // short while. Returns nothing when the window was closed, or the description of why the
+  // shell could not start or stopped running (no display, the page lost too often).
   std::expected<void, std::string> run(const Context& context) &&;
 
  private:
   CommandHandler handler_;
+  std::function<void()> page_restarted_;
 };
 
 }  // namespace tarnwick::shell

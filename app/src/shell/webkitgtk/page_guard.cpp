@@ -79,7 +79,8 @@ gboolean PageGuard::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
   auto& guard = *static_cast<PageGuard*>(self);
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
-      // Only the shell's own first load; a reload or a link would lose what the user typed.
+      // Only the shell's own loads of the entry (the first, and one after each lost page); a
+      // reload or a link would lose what the user typed.
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));

@@ -14,6 +14,9 @@ class PageGuard {
  public:
   // Guards `view`, which will load `entry_uri` once; every later navigation is refused.
   PageGuard(WebKitWebView* view, std::string entry_uri);
+
+  // The page was lost: lets the shell load the entry once more.
+  void allow_reload() { entry_loaded_ = false; }
   PageGuard(const PageGuard&) = delete;
   PageGuard& operator=(const PageGuard&) = delete;
   ~PageGuard();

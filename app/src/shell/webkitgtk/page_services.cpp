@@ -50,11 +50,12 @@ void add_filters(GtkFileChooser* chooser, JSCValue* message) {
 }  // namespace
 
 PageServices::PageServices(WebKitUserContentManager* manager, CommandHandler handler,
-                           GtkWindow* parent)
+                           GtkWindow* parent, GtkWidget* view)
     : manager_(
           GObjectPtr<WebKitUserContentManager>(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)))),
-      handler_(std::move(handler)),
-      parent_(parent) {
+      parent_(parent),
+      view_(view) {
+  commands_.emplace(std::move(handler), [this] { schedule_delivery(); });
   const std::pair<const char*, GCallback> services[] = {
       {"invoke", G_CALLBACK(on_invoke)},
       {"saveDialog", G_CALLBACK(on_save_dialog)},
@@ -70,6 +71,24 @@ PageServices::PageServices(WebKitUserContentManager* manager, CommandHandler han
 PageServices::~PageServices() {
   g_signal_handlers_disconnect_by_data(manager_.get(), this);
   if (pending_) g_signal_handlers_disconnect_by_data(pending_->dialog.get(), this);
+  commands_.reset();  // no delivery is scheduled after its thread has ended
+  std::lock_guard lock(delivery_mutex_);
+  if (delivery_source_) g_source_remove(delivery_source_);
+}
+
+void PageServices::schedule_delivery() {
+  std::lock_guard lock(delivery_mutex_);
+  if (!delivery_source_) delivery_source_ = g_idle_add(on_deliver, this);
+}
+
+gboolean PageServices::on_deliver(gpointer self) {
+  PageServices& services = *from(self);
+  {
+    std::lock_guard lock(services.delivery_mutex_);
+    services.delivery_source_ = 0;
+  }
+  services.commands_->deliver();
+  return G_SOURCE_REMOVE;
 }
 
 gboolean PageServices::on_invoke(WebKitUserContentManager*, JSCValue* message,
@@ -79,11 +98,16 @@ gboolean PageServices::on_invoke(WebKitUserContentManager*, JSCValue* message,
     reply_error(reply, "invoke needs a string `cmd`");
     return TRUE;
   }
-  auto answer = from(self)->handler_(*command, json_member(message, "args"));
-  if (answer)
-    reply_string(reply, context_of(message), *answer);
-  else
-    reply_error(reply, answer.error());
+  from(self)->commands_->push(
+      std::move(*command), json_member(message, "args"),
+      [reply = ReplyPtr(webkit_script_message_reply_ref(reply)),
+       context = GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context_of(message))))](
+          CommandQueue::Answer answer) {
+        if (answer)
+          reply_string(reply.get(), context.get(), *answer);
+        else
+          reply_error(reply.get(), answer.error());
+      });
   return TRUE;
 }
 
@@ -115,6 +139,9 @@ void PageServices::on_dialog_response(GtkNativeDialog* dialog, gint response, gp
   PendingDialog pending = std::move(*services.pending_);
   services.pending_.reset();
   g_signal_handlers_disconnect_by_data(dialog, self);
+  // The keys typed next belong to the page, whatever had the focus before the dialog opened.
+  gtk_window_present(services.parent_);
+  gtk_widget_grab_focus(services.view_);
   std::optional<std::string> path;
   if (response == GTK_RESPONSE_ACCEPT) {
     g_autofree char* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));

@@ -5,9 +5,11 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <mutex>
 #include <optional>
 
 #include "gobject_ptr.h"
+#include "shell/command_queue.h"
 #include "shell/file_writer.h"
 #include "shell/shell.h"
 
@@ -15,8 +17,11 @@ namespace tarnwick::shell::webkitgtk {
 
 class PageServices {
  public:
-  // Answers calls with `handler`; save dialogs are modal to `parent`, which must outlive this.
-  PageServices(WebKitUserContentManager* manager, CommandHandler handler, GtkWindow* parent);
+  // Answers command calls with `handler`, run off the window's thread; save dialogs are modal to
+  // `parent`, which must outlive this, and give the keyboard focus back to `view` (the web view
+  // in `parent`) when they close.
+  PageServices(WebKitUserContentManager* manager, CommandHandler handler, GtkWindow* parent,
+               GtkWidget* view);
   PageServices(const PageServices&) = delete;
   PageServices& operator=(const PageServices&) = delete;
   ~PageServices();
@@ -35,12 +40,18 @@ class PageServices {
   static gboolean on_write_text_file(WebKitUserContentManager*, JSCValue* message,
                                      WebKitScriptMessageReply* reply, gpointer self);
   static void on_dialog_response(GtkNativeDialog* dialog, gint response, gpointer self);
+  // Called on the command thread when answers are ready; delivers them on the window's thread.
+  void schedule_delivery();
+  static gboolean on_deliver(gpointer self);
 
   GObjectPtr<WebKitUserContentManager> manager_;
-  CommandHandler handler_;
   GtkWindow* parent_;
+  GtkWidget* view_;
   FileWriter writer_;
   std::optional<PendingDialog> pending_;
+  std::mutex delivery_mutex_;
+  guint delivery_source_ = 0;             // the idle source that will deliver answers, or 0
+  std::optional<CommandQueue> commands_;  // last: its thread may schedule deliveries at once
 };
 
 }  // namespace tarnwick::shell::webkitgtk

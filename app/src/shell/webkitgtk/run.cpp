@@ -2,15 +2,20 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "asset_scheme.h"
+#include "context_menu.h"
 #include "gobject_ptr.h"
 #include "page_guard.h"
 #include "page_services.h"
+#include "shell/restart_budget.h"
 #include "shell/shell.h"
 
 namespace tarnwick::shell {
@@ -94,14 +99,32 @@ GtkWidget* new_web_view(WebKitWebContext* context, WebKitUserContentManager* man
                                  kAutomation, nullptr));
 }
 
-void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
-                               gpointer failure) {
-  *static_cast<std::optional<std::string>*>(failure) =
-      reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-          ? "the web view's process ran out of memory"
-          : "the web view's process ended unexpectedly";
-  gtk_main_quit();
-}
+// Brings a lost page back: loads the entry again, whose page then asks for the text it had.
+// A page lost more than a few times in a minute ends the run instead.
+struct PageRecovery {
+  webkitgtk::PageGuard* guard;
+  std::string entry;
+  std::function<void()> restarted;
+  RestartBudget budget;
+  std::optional<std::string> failure;
+
+  static void on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                            gpointer self) {
+    auto& recovery = *static_cast<PageRecovery*>(self);
+    const char* what = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                           ? "the web view's process ran out of memory"
+                           : "the web view's process ended unexpectedly";
+    if (!recovery.budget.take(RestartBudget::Clock::now())) {
+      recovery.failure = what;
+      gtk_main_quit();
+      return;
+    }
+    std::fprintf(stderr, "tarnwick-gui: %s; loading the page again\n", what);
+    recovery.restarted();
+    recovery.guard->allow_reload();
+    webkit_web_view_load_uri(view, recovery.entry.c_str());
+  }
+};
 
 // A WebDriver session drives the one web view and sees the application's name and version.
 struct Automation {
@@ -131,7 +154,6 @@ std::expected<void, std::string> Builder::run(const Context& context) && {
   g_set_application_name(context.identity.name.c_str());
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(no_display());
 
-  std::optional<std::string> failure;
   Automation automation{nullptr, &context.identity};
   // Ephemeral: the web view keeps no cache, cookies or storage between runs.
   GObjectPtr<WebKitWebContext> web_context(webkit_web_context_new_ephemeral());
@@ -139,11 +161,13 @@ std::expected<void, std::string> Builder::run(const Context& context) && {
   GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
 
   Window window(new_window(context.window, context.icon));
-  webkitgtk::PageServices services(manager.get(), std::move(handler_), GTK_WINDOW(window.widget()));
   GtkWidget* view = new_web_view(web_context.get(), manager.get());
+  webkitgtk::PageServices services(manager.get(), std::move(handler_), GTK_WINDOW(window.widget()),
+                                   view);
   gtk_container_add(GTK_CONTAINER(window.widget()), view);
   const std::string entry = std::string(webkitgtk::kPageOrigin) + context.window.entry;
   webkitgtk::PageGuard guard(WEBKIT_WEB_VIEW(view), entry);
+  webkitgtk::prune_context_menus(WEBKIT_WEB_VIEW(view));
   automation.view = WEBKIT_WEB_VIEW(view);
   if (kAutomation) {
     webkit_web_context_set_automation_allowed(web_context.get(), TRUE);
@@ -151,12 +175,16 @@ std::expected<void, std::string> Builder::run(const Context& context) && {
                      &automation);
   }
 
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &failure);
+  PageRecovery recovery{&guard, entry, std::move(page_restarted_),
+                        RestartBudget(3, std::chrono::minutes(1)), std::nullopt};
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(PageRecovery::on_terminated),
+                   &recovery);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), entry.c_str());
   gtk_widget_show(view);
   if (context.window.visible) gtk_window_present(GTK_WINDOW(window.widget()));
   gtk_main();
-  if (failure) return std::unexpected(*failure);
+  g_signal_handlers_disconnect_by_data(view, &recovery);
+  if (recovery.failure) return std::unexpected(*recovery.failure);
   return {};
 }
 

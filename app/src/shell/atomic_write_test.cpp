@@ -1,0 +1,161 @@
+#include "atomic_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+namespace tarnwick::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+mode_t mode_of(const fs::path& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+class AtomicWriteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "atomic_write_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    saved_umask_ = ::umask(022);
+  }
+  void TearDown() override {
+    ::umask(saved_umask_);
+    fs::remove_all(dir_);
+  }
+
+  // Writes `contents` to `path`, recording the temporary file's mode at each step.
+  std::expected<void, WriteFailure> write(const fs::path& path, std::string_view contents) {
+    temp_modes_.clear();
+    WriteSeams seams;
+    seams.observe = [this](std::string_view step, const fs::path& temp) {
+      EXPECT_LE(temp.filename().string().size(), 32u);
+      temp_modes_[std::string(step)] = mode_of(temp);
+    };
+    return write_file_atomically(path, contents, seams);
+  }
+
+  fs::path dir_;
+  mode_t saved_umask_ = 0;
+  std::map<std::string, mode_t> temp_modes_;
+};
+
+// No other user may read the new content before it is in place, whatever the final mode.
+TEST_F(AtomicWriteTest, TheTemporaryFileIsPrivateUntilItGetsTheFinalMode) {
+  struct Case {
+    const char* name;
+    mode_t umask;
+    std::optional<mode_t> old_mode;  // none: a new file
+    mode_t final_mode;
+  };
+  for (const Case& c : {Case{"private file", 022, 0600, 0600}, Case{"shared file", 077, 0664, 0664},
+                        Case{"new file", 027, std::nullopt, 0640},
+                        Case{"new file, no umask", 0, std::nullopt, 0666}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = dir_ / "chart.svg";
+    fs::remove(target);
+    if (c.old_mode) {
+      put(target, "old");
+      ASSERT_EQ(::chmod(target.c_str(), *c.old_mode), 0);
+    }
+    ::umask(c.umask);
+    ASSERT_TRUE(write(target, "<svg/>"));
+    EXPECT_EQ(temp_modes_["created"], 0600 & ~c.umask);
+    EXPECT_EQ(temp_modes_["renaming"], c.final_mode);
+    EXPECT_EQ(mode_of(target), c.final_mode);
+    EXPECT_EQ(read(target), "<svg/>");
+  }
+}
+
+TEST_F(AtomicWriteTest, SavesThroughSymbolicLinksAtTheirTarget) {
+  fs::create_directory(dir_ / "real");
+  put(dir_ / "real/chart.svg", "old");
+  ASSERT_EQ(::chmod((dir_ / "real/chart.svg").c_str(), 0640), 0);
+  fs::create_symlink("real/chart.svg", dir_ / "link.svg");  // relative to the link's folder
+  fs::create_symlink(dir_ / "link.svg", dir_ / "link-to-link.svg");
+
+  ASSERT_TRUE(write(dir_ / "link-to-link.svg", "<svg>new</svg>"));
+  EXPECT_EQ(read(dir_ / "real/chart.svg"), "<svg>new</svg>");
+  EXPECT_EQ(mode_of(dir_ / "real/chart.svg"), 0640);
+  EXPECT_EQ(fs::read_symlink(dir_ / "link.svg"), "real/chart.svg");
+  EXPECT_EQ(fs::read_symlink(dir_ / "link-to-link.svg"), dir_ / "link.svg");
+  EXPECT_EQ(names_in(dir_ / "real"), std::set<std::string>{"chart.svg"});
+
+  // A link to a file not yet there creates that file.
+  fs::create_symlink("real/new.svg", dir_ / "dangling.svg");
+  ASSERT_TRUE(write(dir_ / "dangling.svg", "<svg/>"));
+  EXPECT_EQ(read(dir_ / "real/new.svg"), "<svg/>");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.svg"));
+
+  // Links that lead round in a circle lead nowhere.
+  fs::create_symlink("loop-b.svg", dir_ / "loop-a.svg");
+  fs::create_symlink("loop-a.svg", dir_ / "loop-b.svg");
+  EXPECT_EQ(write(dir_ / "loop-a.svg", "<svg/>").error(),
+            (WriteFailure{"following the path", ELOOP}));
+  EXPECT_EQ(names_in(dir_), (std::set<std::string>{"dangling.svg", "link-to-link.svg", "link.svg",
+                                                   "loop-a.svg", "loop-b.svg", "real"}));
+}
+
+TEST_F(AtomicWriteTest, KeepsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const fs::path target = dir_ / "chart.svg";
+  put(target, "old");
+  ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 02640), 0);  // the set-group-ID bit survives the owner
+  ASSERT_TRUE(write(target, "<svg/>"));
+  struct stat info;
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 4322u);
+  EXPECT_EQ(info.st_mode & 07777, 02640u);
+}
+
+// The folder holds any name it can hold: the temporary name never is the longer one.
+TEST_F(AtomicWriteTest, WritesNamesUpToTheLongestTheFolderTakes) {
+  for (std::size_t length : {200, 242, 250, 255}) {
+    const std::string name = std::string(length - 4, 'n') + ".svg";
+    ASSERT_TRUE(write(dir_ / name, name)) << length;
+    EXPECT_EQ(read(dir_ / name), name);
+  }
+  EXPECT_EQ(names_in(dir_).size(), 4u) << "no temporary file is left";
+}
+
+TEST_F(AtomicWriteTest, AFailedFlushOfTheFolderIsReported) {
+  const fs::path target = dir_ / "chart.svg";
+  WriteSeams seams;
+  seams.sync_folder = [](int) { return EIO; };
+  EXPECT_EQ(write_file_atomically(target, "<svg/>", seams).error(),
+            (WriteFailure{"flushing the folder", EIO, /*replaced=*/true}));
+  EXPECT_EQ(read(target), "<svg/>") << "the rename happened; only its durability is in doubt";
+  EXPECT_EQ(names_in(dir_), std::set<std::string>{"chart.svg"});
+}
+
+}  // namespace
+}  // namespace tarnwick::shell

@@ -1,0 +1,159 @@
+// The application keeps what the user has: after a crash of the page's process the page comes
+// back with the text it had; a save that fails says so and leaves the old file whole; after
+// saving, the keys typed go to the editor again. Real program, real X keyboard, real dialog.
+// Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test recovery.test.mjs
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { chmod, mkdir, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { after, before, describe, it } from 'node:test'
+import { promisify } from 'node:util'
+import { answerFileChooser, xdotool } from './desktop.mjs'
+import { startApp, startAttachedApp } from './app_session.mjs'
+import { WebDriverError, waitFor } from './webdriver.mjs'
+
+const run = promisify(execFile)
+const SAMPLE_PICTURE = ['begin', 'end', 'int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']
+const RESTORED_NOTICE = "The editor's page stopped unexpectedly; your text was restored."
+const SAVE_TITLE = 'Save your SVG file'
+
+// The pids of the live children of `pid` whose command name is `name` (as ps shows it, cut to
+// 15 characters); a killed child stays a zombie until it is reaped.
+async function childrenNamed(pid, name) {
+  const { stdout } = await run('ps', ['--ppid', String(pid), '-o', 'pid=,stat=,comm='])
+  return stdout
+    .split('\n')
+    .map((line) => line.trim().split(/\s+/))
+    .filter(([, stat, comm]) => !stat?.startsWith('Z') && comm === name.slice(0, 15))
+    .map(([child]) => Number(child))
+}
+
+// Makes `dir` a folder the test's user may not write to: immutable for root, whom permissions
+// do not stop; read-only for anyone else. Resolves with the reason a write there fails with.
+async function lockFolder(dir) {
+  if (process.getuid() === 0) {
+    await run('chattr', ['+i', dir])
+    return 'operation not permitted'
+  }
+  await chmod(dir, 0o555)
+  return 'permission denied'
+}
+
+async function unlockFolder(dir) {
+  if (process.getuid() === 0) await run('chattr', ['-i', dir])
+  else await chmod(dir, 0o755)
+}
+
+const pageText = (app) => app.session.execute('return document.body.innerText')
+
+// Records how the shell answers the page's writeTextFile calls, in window.tarnwickWrites: the
+// rejection text, or null for a write that succeeded.
+const TRACK_WRITES = `
+  const handlers = Object.getPrototypeOf(window.webkit.messageHandlers.writeTextFile)
+  const post = handlers.postMessage
+  const writes = (window.tarnwickWrites = [])
+  handlers.postMessage = function (message) {
+    const answer = post.call(this, message)
+    if (message && typeof message.path === 'string' && 'contents' in message)
+      answer.then(() => writes.push(null), (e) => writes.push(e && e.message !== undefined ? e.message : String(e)))
+    return answer
+  }`
+
+describe('tarnwick-gui keeps what the user has', { concurrency: false }, () => {
+  let app
+  let scratch
+  before(async () => {
+    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
+    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-recovery-'))
+    app = await startApp(process.env.TARNWICK_GUI)
+    await app.waitForPicture(SAMPLE_PICTURE)
+  })
+  after(async () => {
+    await app?.stop()
+    if (scratch) await rm(scratch, { recursive: true, force: true })
+  })
+
+  it('gives the keyboard back to the editor once the save dialog has closed', async () => {
+    const file = join(scratch, 'focus.svg')
+    await app.session.click(await app.session.find('.float-btn'))
+    await answerFileChooser(app.display, SAVE_TITLE, file)
+    await waitFor('the saved file', () => readFile(file, 'utf8'))
+    // Real key presses to whatever has the X keyboard focus, as a user's would go.
+    const before = (await app.shown()).text
+    await xdotool(app.display, 'type', '--delay', '20', 'qz')
+    const shown = await waitFor('the typed keys in the editor', async () => {
+      const now = await app.shown()
+      if (now.text.replace('qz', '') === before && now.text !== before) return now
+      throw new Error(`editor text: ${JSON.stringify(now.text)}`)
+    })
+    assert.ok(shown.text.includes('qz'))
+    await app.setEditorText(before)
+    await app.waitForPicture(SAMPLE_PICTURE)
+  })
+
+  it('says why a save failed and leaves the old file whole', async () => {
+    const dir = join(scratch, 'locked')
+    await mkdir(dir)
+    const file = join(dir, 'chart.svg')
+    const old = '<svg><!-- the old picture --></svg>\n'
+    await writeFile(file, old)
+    const reason = await lockFolder(dir)
+    try {
+      await app.session.execute(TRACK_WRITES)
+      await app.session.click(await app.session.find('.float-btn'))
+      await answerFileChooser(app.display, SAVE_TITLE, file, { replace: true })
+      const message = `Could not save chart.svg: ${reason}`
+      const writes = await waitFor('the write', async () => {
+        const seen = await app.session.execute('return window.tarnwickWrites')
+        return seen.length > 0 && seen
+      })
+      assert.deepEqual(writes, [message], 'the shell refuses the write with the sentence for the user')
+      assert.equal(await readFile(file, 'utf8'), old)
+      assert.deepEqual(await readdir(dir), ['chart.svg'])
+      await waitFor(`the message "${message}" on the page`, async () => (await pageText(app)).includes(message))
+    } finally {
+      await unlockFolder(dir)
+    }
+  })
+})
+
+describe('tarnwick-gui after its page\'s process was lost', { concurrency: false }, () => {
+  let app
+  before(async () => {
+    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
+    app = await startAttachedApp(process.env.TARNWICK_GUI)
+    await app.waitForPicture(SAMPLE_PICTURE)
+  })
+  after(() => app?.stop())
+
+  it('brings the page back with the text it had and says what happened', async () => {
+    const text = 'int main() {\n  int restored = 1;\n  return restored;\n}\n'
+    await app.setEditorText(text)
+    await app.waitForPicture(['begin', 'end', 'int restored = 1;', 'return restored;'])
+
+    const [webProcess] = await childrenNamed(app.pid, 'WebKitWebProcess')
+    assert.ok(webProcess, 'the program has a web view process')
+    process.kill(webProcess, 'SIGKILL')
+    // WebDriver ends the session with the lost page; the program takes a new one.
+    await waitFor('the session to end', () =>
+      app.session.execute('return 1').then(
+        () => false,
+        (failure) => failure instanceof WebDriverError && failure.error === 'invalid session id',
+      ),
+    )
+    await app.reconnect()
+
+    // The notice shows briefly, so it is looked for while the page comes back.
+    let noticed = false
+    const shown = await waitFor('the page back with the text', async () => {
+      const [page, now] = await Promise.all([pageText(app), app.shown()])
+      noticed ||= page.includes(RESTORED_NOTICE)
+      if (now.text === text && now.svg) return now
+      throw new Error(`editor text: ${JSON.stringify(now.text)}`)
+    })
+    assert.deepEqual(shown.texts.sort(), ['begin', 'end', 'int restored = 1;', 'return restored;'].sort())
+    await waitFor('the notice', async () => noticed || (noticed = (await pageText(app)).includes(RESTORED_NOTICE)))
+    assert.equal((await childrenNamed(app.pid, 'WebKitWebProcess')).includes(webProcess), false)
+  })
+})
