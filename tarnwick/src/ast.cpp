@@ -46,8 +46,15 @@ AstRef make_node(AstKind kind, ByteRange range) {
 
 void replace_labels(AstNode& node, std::vector<Label> labels) {
   assert(!labels.empty());
-  node.labels = std::move(labels);
+  node.labels = std::make_unique<const std::vector<Label>>(std::move(labels));
 }
+
+namespace ast {
+For::For(std::string initializer, std::string condition, std::string update, AstRef body)
+    : body(std::move(body)),
+      clauses_(std::make_unique<const Clauses>(
+          Clauses{std::move(initializer), std::move(condition), std::move(update)})) {}
+}  // namespace ast
 
 void filter_children(ast::Compound& compound, const std::function<bool(const AstNode&)>& keep) {
   std::erase_if(compound.children, [&keep](const AstRef& child) { return !keep(*child); });
