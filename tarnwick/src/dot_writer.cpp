@@ -1,5 +1,8 @@
 #include "dot_writer.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "control_chars.h"
 #include "graph_lines.h"
 
@@ -74,15 +77,22 @@ void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) 
   }
 }
 
+// The line is put together on the stack and appended at once: there is one per edge, so it is
+// the writer's most frequent step.
 void append_edge_line(std::string& out, const GraphEdge& edge) {
   const bool branch = edge.type.kind == EdgeType::Kind::Branch;
-  out += 'D';
-  append_index(out, edge.source);
-  if (branch) out += edge.type.flag ? ":s" : ":e";
-  out += " -> D";
-  append_index(out, edge.target);
-  if (branch) out += edge.type.flag ? ":n [xlabel=Y]" : ":n [xlabel=N]";
-  out += ";\n";
+  char line[64];  // "D" index ":s -> D" index ":n [xlabel=Y];\n" with 10-digit indices fits
+  char* end = line;
+  auto put = [&end](std::string_view text) { end = std::copy(text.begin(), text.end(), end); };
+  auto put_index = [&end](NodeIndex index) { end = std::to_chars(end, end + 10, index).ptr; };
+  put("D");
+  put_index(edge.source);
+  if (branch) put(edge.type.flag ? ":s" : ":e");
+  put(" -> D");
+  put_index(edge.target);
+  if (branch) put(edge.type.flag ? ":n [xlabel=Y]" : ":n [xlabel=N]");
+  put(";\n");
+  out.append(line, end);
 }
 
 }  // namespace
