@@ -129,6 +129,23 @@ void for_each_child_link(Kind& kind, F&& f) {
 // Returns a new node with `labels` absent.
 AstRef make_node(AstKind kind, ByteRange range);
 
+class NodePool;
+// While a scope is open on a thread, make_node() on that thread takes the nodes from one pool,
+// which is freed when the last node made from it is released (not the scope: nodes outlive
+// it). A tree's nodes are thus allocated in large blocks instead of one by one. Scopes nest;
+// the innermost one is used.
+class NodePoolScope {
+ public:
+  NodePoolScope();
+  NodePoolScope(const NodePoolScope&) = delete;
+  NodePoolScope& operator=(const NodePoolScope&) = delete;
+  ~NodePoolScope();
+
+ private:
+  NodePool* pool_;
+  NodePool* outer_;
+};
+
 // Sets the node's labels to `labels`, which must not be empty.
 void replace_labels(AstNode& node, std::vector<Label> labels);
 

@@ -150,7 +150,10 @@ void staged_generate(const std::string& text, StageClock& clock) {
   if (!tree || !*tree) fail("parse failed");
   clock.step([&] { body = find_function_body(ts_tree_root_node((*tree)->get()), text, "main"); });
   if (!*body) fail("no main");
-  clock.step([&] { root = translate_statement(**body, text); });
+  clock.step([&] {
+    const NodePoolScope pool;  // as parse() does
+    root = translate_statement(**body, text);
+  });
   if (!*root) fail("translation failed");
   clock.step([&] { remove_dummies(***root); });
   clock.step([&] {
