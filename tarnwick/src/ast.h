@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -62,11 +61,23 @@ struct DoWhile {
   std::string condition;
   AstRef body;
 };
-struct For {
-  std::string initializer;  // "" when absent
-  std::string condition;    // "true" when absent
-  std::string update;       // "" when absent
+// Its three texts live in a block of their own, so that a For is no bigger than the other
+// kinds: every node of the tree is as big as the biggest kind.
+class For {
+ public:
+  For(std::string initializer, std::string condition, std::string update, AstRef body);
+
+  const std::string& initializer() const { return clauses_->initializer; }  // "" when absent
+  const std::string& condition() const { return clauses_->condition; }      // "true" when absent
+  const std::string& update() const { return clauses_->update; }            // "" when absent
+
   AstRef body;
+
+ private:
+  struct Clauses {
+    std::string initializer, condition, update;
+  };
+  std::unique_ptr<const Clauses> clauses_;
 };
 struct Switch {
   std::string condition;
@@ -85,8 +96,9 @@ using AstKind =
 struct AstNode {
   AstKind kind;
   ByteRange range;
-  // Goto labels or case values that lead to this statement; when present never empty.
-  std::optional<std::vector<Label>> labels;
+  // Goto labels or case values that lead to this statement; null when absent, else never
+  // empty. Held apart, as few statements have labels and every node would pay for the room.
+  std::unique_ptr<const std::vector<Label>> labels;
 
   AstNode(AstKind k, ByteRange r) : kind(std::move(k)), range(r) {}
   AstNode(const AstNode&) = delete;
@@ -116,6 +128,23 @@ void for_each_child_link(Kind& kind, F&& f) {
 
 // Returns a new node with `labels` absent.
 AstRef make_node(AstKind kind, ByteRange range);
+
+class NodePool;
+// While a scope is open on a thread, make_node() on that thread takes the nodes from one pool,
+// which is freed when the last node made from it is released (not the scope: nodes outlive
+// it). A tree's nodes are thus allocated in large blocks instead of one by one. Scopes nest;
+// the innermost one is used.
+class NodePoolScope {
+ public:
+  NodePoolScope();
+  NodePoolScope(const NodePoolScope&) = delete;
+  NodePoolScope& operator=(const NodePoolScope&) = delete;
+  ~NodePoolScope();
+
+ private:
+  NodePool* pool_;
+  NodePool* outer_;
+};
 
 // Sets the node's labels to `labels`, which must not be empty.
 void replace_labels(AstNode& node, std::vector<Label> labels);

@@ -24,7 +24,8 @@ TEST(Ast, ReplaceLabelsReplacesTheWholeList) {
   AstRef node = simple("x++;");
   replace_labels(*node, {{"again", 0}, {"retry", 7}});
   replace_labels(*node, {{"1", 5}});
-  EXPECT_EQ(node->labels, (std::vector<Label>{{"1", 5}}));
+  ASSERT_TRUE(node->labels);
+  EXPECT_EQ(*node->labels, (std::vector<Label>{{"1", 5}}));
 }
 
 TEST(Ast, FilterChildrenKeepsTheOrderOfThoseKept) {
@@ -112,6 +113,42 @@ TEST(Ast, DroppingAWideTreeKeepsTheSubtreesHeldElsewhereWhole) {
   EXPECT_GT(kept_size, 100);
   EXPECT_EQ(kept_leaf.use_count(), 1);
   EXPECT_EQ(std::get<ast::Simple>(kept_leaf->kind).text, "b;");
+}
+
+// Nodes made from a pool: several blocks' worth, a tree nested deep, nodes that outlive the
+// scope and the tree, and nodes from the heap mixed in. Under the sanitizers a pool freed too
+// early shows as a use after free, one never freed as a leak.
+TEST(Ast, PooledNodesLiveUntilTheirLastHandleGoes) {
+  constexpr int kNodes = 100'000;
+  AstRef kept;
+  AstRef root;
+  {
+    const NodePoolScope outer;
+    root = make_node(ast::Compound{}, {0, 1});
+    {
+      const NodePoolScope inner;  // the innermost scope is used
+      kept = simple("kept;");
+    }
+    auto& children = std::get<ast::Compound>(root->kind).children;
+    AstRef chain = make_node(ast::While{"(w)", nullptr}, {});
+    AstNode* innermost = chain.get();
+    for (int i = 0; i < kNodes; ++i) {
+      children.push_back(simple(std::to_string(i) + ";"));
+      AstRef next = make_node(ast::While{"(w)", nullptr}, {});
+      AstNode* next_raw = next.get();
+      link(*innermost, std::move(next));
+      innermost = next_raw;
+    }
+    children.push_back(std::move(chain));
+  }
+  auto& children = std::get<ast::Compound>(root->kind).children;
+  children.push_back(simple("from the heap;"));
+  ASSERT_EQ(children.size(), kNodes + 2u);
+  EXPECT_EQ(std::get<ast::Simple>(children[kNodes - 1]->kind).text, "99999;");
+  EXPECT_EQ(std::get<ast::Simple>(children.back()->kind).text, "from the heap;");
+  root.reset();
+  EXPECT_EQ(std::get<ast::Simple>(kept->kind).text, "kept;");
+  EXPECT_EQ(kept.use_count(), 1);
 }
 
 }  // namespace

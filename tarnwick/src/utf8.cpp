@@ -1,5 +1,8 @@
 #include "utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tarnwick {
 
 Utf8Sequence utf8_sequence_at(std::string_view bytes, std::size_t at) {
@@ -34,6 +37,12 @@ Utf8Sequence utf8_sequence_at(std::string_view bytes, std::size_t at) {
 
 std::expected<void, Utf8Error> check_utf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
+    // Source is mostly ASCII: runs of it are passed over eight bytes at a time.
+    for (std::uint64_t word; i + 8 <= bytes.size(); i += 8) {
+      std::memcpy(&word, bytes.data() + i, 8);
+      if (word & 0x8080808080808080u) break;
+    }
+    if (i == bytes.size()) break;
     const Utf8Sequence sequence = utf8_sequence_at(bytes, i);
     if (!sequence.valid) {
       return std::unexpected(Utf8Error{

@@ -44,9 +44,9 @@ Built build_for(const ast::For& loop, GraphContext& ctx) {
   Graph& graph = ctx.graph;
   NodeIndex entry = graph.add_node(GraphNodeType::dummy());
   NodeIndex exit = graph.add_node(GraphNodeType::dummy());
-  NodeIndex choice = graph.add_node(GraphNodeType::choice(loop.condition));
-  NodeIndex initializer = graph.add_node(GraphNodeType::node(loop.initializer));
-  NodeIndex update = graph.add_node(GraphNodeType::node(loop.update));
+  NodeIndex choice = graph.add_node(GraphNodeType::choice(loop.condition()));
+  NodeIndex initializer = graph.add_node(GraphNodeType::node(loop.initializer()));
+  NodeIndex update = graph.add_node(GraphNodeType::node(loop.update()));
   graph.add_edge(ctx.local_source, initializer, EdgeType::normal());
   graph.add_edge(initializer, choice, EdgeType::normal());
   graph.add_edge(choice, entry, EdgeType::branch(true));

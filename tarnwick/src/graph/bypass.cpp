@@ -1,5 +1,6 @@
 #include "graph/bypass.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,18 +18,31 @@ bool is_empty_box(const GraphNodeType& node) {
 }
 
 std::expected<void, ConversionError> bypass(Graph& graph, NodeIndex node) {
-  std::vector<NodeIndex> successors;
-  graph.for_each_outgoing(node,
-                          [&](EdgeIndex, const GraphEdge& e) { successors.push_back(e.target); });
-  if (successors.size() != 1) {
+  // Nearly every node has exactly one successor: that one is found without a list.
+  std::uint32_t successor_count = 0;
+  NodeIndex successor = Graph::kNone;
+  graph.for_each_outgoing(node, [&](EdgeIndex, const GraphEdge& e) {
+    ++successor_count;
+    successor = e.target;
+  });
+  if (successor_count != 1) {
+    std::vector<NodeIndex> successors;
+    graph.for_each_outgoing(node,
+                            [&](EdgeIndex, const GraphEdge& e) { successors.push_back(e.target); });
     return std::unexpected(make_error(error::UnexpectedOutgoingEdge{
         node, std::move(successors), std::make_shared<const Graph>(graph)}));
   }
-  // Listed before any edge is added: a node that leads to itself gains incoming edges here.
-  std::vector<std::pair<NodeIndex, EdgeType>> incoming;
-  graph.for_each_incoming(
-      node, [&](EdgeIndex, const GraphEdge& e) { incoming.emplace_back(e.source, e.type); });
-  for (const auto& [source, type] : incoming) graph.add_edge(source, successors.front(), type);
+  if (successor == node) {
+    // A node that leads to itself gains incoming edges here, so they are listed first.
+    std::vector<std::pair<NodeIndex, EdgeType>> incoming;
+    graph.for_each_incoming(
+        node, [&](EdgeIndex, const GraphEdge& e) { incoming.emplace_back(e.source, e.type); });
+    for (const auto& [source, type] : incoming) graph.add_edge(source, successor, type);
+  } else {
+    // New edges go into other nodes' lists; the node's own incoming list stays as it is.
+    graph.for_each_incoming(
+        node, [&](EdgeIndex, const GraphEdge& e) { graph.add_edge(e.source, successor, e.type); });
+  }
   graph.remove_node(node);
   return {};
 }

@@ -137,11 +137,6 @@ Graph Graph::from_layout(const GraphLayout& layout) {
   return g;
 }
 
-const GraphNodeType* Graph::node(NodeIndex index) const {
-  if (index >= nodes_.size() || !nodes_[index].weight) return nullptr;
-  return &*nodes_[index].weight;
-}
-
 const GraphEdge* Graph::edge(EdgeIndex index) const {
   if (index >= edges_.size() || !edges_[index].occupied) return nullptr;
   return &edges_[index].edge;

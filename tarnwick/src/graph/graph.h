@@ -101,7 +101,11 @@ class Graph {
   void remove_node(NodeIndex node);
 
   // The node or edge in a slot, or null when the slot is vacant or out of range.
-  const GraphNodeType* node(NodeIndex index) const;
+  // Inline, as every pass over the slots asks for each of them.
+  const GraphNodeType* node(NodeIndex index) const {
+    if (index >= nodes_.size() || !nodes_[index].weight) return nullptr;
+    return &*nodes_[index].weight;
+  }
   const GraphEdge* edge(EdgeIndex index) const;
 
   // Slot counts, vacant slots included.

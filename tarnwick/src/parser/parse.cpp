@@ -16,6 +16,7 @@ std::expected<AstRef, ConversionError> parse(std::string_view source,
   if (!tree) return std::unexpected(std::move(tree.error()));
   auto body = find_function_body(ts_tree_root_node(tree->get()), source, target.value_or("main"));
   if (!body) return std::unexpected(std::move(body.error()));
+  const NodePoolScope pool;  // the tree's nodes are made, and later freed, all together
   auto root = translate_statement(*body, source);
   if (root) remove_dummies(**root);
   return root;

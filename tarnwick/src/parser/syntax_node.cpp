@@ -1,7 +1,6 @@
 #include "parser/syntax_node.h"
 
 #include "parser/grammar.h"
-#include "parser/ts_handles.h"
 
 namespace tarnwick {
 namespace {
@@ -41,11 +40,10 @@ std::optional<TSNode> child_at(TSNode node, std::uint32_t index) {
 }
 
 std::optional<TSNode> last_child(TSNode node) {
-  Cursor cursor(node);
-  if (!cursor.first_child()) return std::nullopt;
-  while (cursor.next_sibling()) {
-  }
-  return cursor.node();
+  // The node knows how many children it has; indexing costs less than a cursor walk.
+  const std::uint32_t count = ts_node_child_count(node);
+  if (count == 0) return std::nullopt;
+  return child_at(node, count - 1);
 }
 
 }  // namespace tarnwick

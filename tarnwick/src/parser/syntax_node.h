@@ -32,7 +32,7 @@ std::optional<TSNode> field_child(TSNode node, TSFieldId field);
 // The node's child number `index`, counting anonymous tokens, or nothing.
 std::optional<TSNode> child_at(TSNode node, std::uint32_t index);
 
-// The node's last child, anonymous tokens included, found by walking its children; or nothing.
+// The node's last child, anonymous tokens included; or nothing.
 std::optional<TSNode> last_child(TSNode node);
 
 // The node's byte range in the source.

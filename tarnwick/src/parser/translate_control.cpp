@@ -50,16 +50,10 @@ bool next_non_comment(Cursor& cursor) {
   return false;
 }
 
-// Moves from the item's first child past the label tokens and comments onto the group's first
-// statement; false when the group has none.
-bool goto_group_statements(Cursor& member) {
-  const std::string_view first = kind_of(member.node());
-  if (first == "case") {
-    member.next_sibling();  // onto the value
-    member.next_sibling();  // onto ":"
-  } else if (first == "default") {
-    member.next_sibling();
-  }
+// Moves from the group's value past the label tokens and comments onto the group's first
+// statement; false when the group has none. `first` is the kind of the group's first child.
+bool goto_group_statements(Cursor& member, std::string_view first) {
+  if (first == "case" || first == "default") member.next_sibling();  // onto ":"
   for (std::string_view kind = kind_of(member.node()); kind == "comment" || kind == ":";
        kind = kind_of(member.node())) {
     if (!member.next_sibling()) return false;
@@ -67,21 +61,20 @@ bool goto_group_statements(Cursor& member) {
   return true;
 }
 
-// Adds the case group under `group` to `parts`.
-std::expected<void, ConversionError> translate_case_group(const Cursor& group,
+// Adds the case group `item` to `parts`, walking its children with `member`.
+std::expected<void, ConversionError> translate_case_group(TSNode item, Cursor& member,
                                                           std::string_view source,
                                                           SwitchParts& parts) {
-  Cursor member = group.copy();
-  const TSNode item = group.node();
-  auto first = child_at(item, 0);
-  if (!first) return child_not_found();
-  auto value = kind_of(*first) == "case" ? child_at(item, 1) : first;
-  if (!value) return child_not_found();
-  auto value_text = node_text(*value, source);
+  member.reset(item);
+  if (!member.first_child()) return child_not_found();
+  const std::string_view first = kind_of(member.node());
+  // The value follows "case"; a default group's value is its "default" token.
+  if (first == "case" && !member.next_sibling()) return child_not_found();
+  const TSNode value = member.node();
+  auto value_text = node_text(value, source);
   if (!value_text) return std::unexpected(std::move(value_text.error()));
-  member.first_child();
-  const bool has_statements = goto_group_statements(member);
-  parts.pending.push_back({*value_text, ts_node_start_byte(*value)});
+  const bool has_statements = goto_group_statements(member, first);
+  parts.pending.push_back({*value_text, ts_node_start_byte(value)});
   parts.cases.push_back(parts.pending.back());
   if (!has_statements) return {};
   const std::size_t group_start = parts.statements.size();
@@ -152,8 +145,9 @@ Translation translate_switch(TSNode node, std::string_view source) {
   Cursor group(*body);
   group.first_child();  // the "{" token
   next_non_comment(group);
+  Cursor member(group.node());  // put on each group in turn
   do {
-    if (auto added = translate_case_group(group, source, parts); !added) {
+    if (auto added = translate_case_group(group.node(), member, source, parts); !added) {
       return std::unexpected(std::move(added.error()));
     }
   } while (next_non_comment(group) && kind_of(group.node()) == "case_statement");

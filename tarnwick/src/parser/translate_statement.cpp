@@ -1,6 +1,7 @@
 #include "parser/translate_statement.h"
 #include "error_payload.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ Translation translate_labeled(TSNode node, std::string_view source) {
 // A Compound of all the block's children, braces and comments included (they become Dummies).
 Translation translate_compound(TSNode node, std::string_view source) {
   std::vector<AstRef> children;
+  children.reserve(ts_node_child_count(node));
   Cursor cursor(node);
   for (bool more = cursor.first_child(); more; more = cursor.next_sibling()) {
     auto child = translate_statement(cursor.node(), source);
@@ -53,26 +55,10 @@ Translation translate_text(TSNode node, TSNode text_node, std::string_view sourc
   return make_node(Kind{std::move(*text)}, range_of(node));
 }
 
-Translation translate_here(TSNode node, std::string_view source) {
-  const std::string_view kind = kind_of(node);
-  if (kind == "labeled_statement") return translate_labeled(node, source);
-  if (kind == "compound_statement") return translate_compound(node, source);
-  auto result = dispatch_statement(node, source);
-  if (!result && is<error::GarbageToken>(result.error())) {
-    return make_node(ast::Dummy{}, range_of(node));
-  }
-  return result;
-}
-
-}  // namespace
-
-Translation translate_statement(TSNode node, std::string_view source) {
-  // One call per nesting level of the source.
-  return with_stack_room([&] { return translate_here(node, source); });
-}
-
-Translation dispatch_statement(TSNode node, std::string_view source) {
-  const std::string_view kind = kind_of(node);
+// dispatch_statement's table: nothing for a kind it does not translate, so that the many
+// placeholders (brace tokens, comments) cost no error value.
+std::optional<Translation> translate_by_kind(TSNode node, std::string_view kind,
+                                             std::string_view source) {
   if (kind == "expression_statement" || kind == "declaration") {
     return translate_text<ast::Simple>(node, node, source);
   }
@@ -85,6 +71,28 @@ Translation dispatch_statement(TSNode node, std::string_view source) {
   if (kind == "do_statement") return translate_do(node, source);
   if (kind == "for_statement") return translate_for(node, source);
   if (kind == "switch_statement") return translate_switch(node, source);
+  return std::nullopt;
+}
+
+Translation translate_here(TSNode node, std::string_view source) {
+  const std::string_view kind = kind_of(node);
+  if (kind == "labeled_statement") return translate_labeled(node, source);
+  if (kind == "compound_statement") return translate_compound(node, source);
+  // What dispatch_statement answers with GarbageToken becomes a Dummy.
+  if (auto result = translate_by_kind(node, kind, source)) return std::move(*result);
+  return make_node(ast::Dummy{}, range_of(node));
+}
+
+}  // namespace
+
+Translation translate_statement(TSNode node, std::string_view source) {
+  // One call per nesting level of the source.
+  return with_stack_room([&] { return translate_here(node, source); });
+}
+
+Translation dispatch_statement(TSNode node, std::string_view source) {
+  const std::string_view kind = kind_of(node);
+  if (auto result = translate_by_kind(node, kind, source)) return std::move(*result);
   return std::unexpected(make_error(error::GarbageToken{std::string(kind)}));
 }
 

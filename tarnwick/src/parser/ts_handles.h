@@ -31,6 +31,8 @@ class Cursor {
   bool first_child() { return ts_tree_cursor_goto_first_child(&cursor_); }
   bool next_sibling() { return ts_tree_cursor_goto_next_sibling(&cursor_); }
   bool parent() { return ts_tree_cursor_goto_parent(&cursor_); }
+  // Puts the cursor on `node` (of the same tree), to walk its subtree instead.
+  void reset(TSNode node) { ts_tree_cursor_reset(&cursor_, node); }
 
  private:
   explicit Cursor(TSTreeCursor cursor) : cursor_(cursor) {}

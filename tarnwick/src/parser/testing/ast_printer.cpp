@@ -74,9 +74,9 @@ Parts parts_of(const AstKind& kind) {
         } else if constexpr (std::is_same_v<K, ast::DoWhile>) {
           return {"DoWhile " + quoted(k.condition), body(k.body)};
         } else if constexpr (std::is_same_v<K, ast::For>) {
-          return {
-              "For " + quoted(k.initializer) + " " + quoted(k.condition) + " " + quoted(k.update),
-              body(k.body)};
+          return {"For " + quoted(k.initializer()) + " " + quoted(k.condition()) + " " +
+                      quoted(k.update()),
+                  body(k.body)};
         } else if constexpr (std::is_same_v<K, ast::Switch>) {
           std::vector<std::string> texts;
           for (const Label& value : k.cases) texts.push_back(value.text);

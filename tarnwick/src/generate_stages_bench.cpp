@@ -1,0 +1,250 @@
+// Benchmark: where the conversion's time and memory go, stage by stage, against the bare
+// tree-sitter parse of the same text (the functions of tarnwick_bench_generate).
+// For each size it prints: user-space instructions (steady on a loaded machine) and the best
+// wall time of each stage, the heap in use after it, and the peak resident memory of one
+// generate() and of one bare parse, each run alone in a child process.
+// Run: build/tarnwick/tarnwick_bench_stages [STATEMENTS...]   (default: 1000 10000 100000);
+// pin it for steadier wall times: taskset -c 3 build/tarnwick/tarnwick_bench_stages
+#include <linux/perf_event.h>
+#include <malloc.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <tree_sitter/api.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dot_writer.h"
+#include "graph/build.h"
+#include "graph/clean_up.h"
+#include "parser/function_lookup.h"
+#include "parser/grammar.h"
+#include "parser/remove_dummies.h"
+#include "parser/syntax_tree.h"
+#include "parser/translate_statement.h"
+#include "tarnwick/generate.h"
+#include "testing/bench_source.h"
+#include "utf8.h"
+
+namespace {
+
+using tarnwick::testing::BenchSource;
+
+// A counter of the instructions this process runs in user space; without permission to count,
+// every reading is 0 and the instruction columns say so.
+class InstructionCounter {
+ public:
+  InstructionCounter() {
+    perf_event_attr attr{};
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.size = sizeof attr;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    if (fd_ >= 0) ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+  }
+  InstructionCounter(const InstructionCounter&) = delete;
+  InstructionCounter& operator=(const InstructionCounter&) = delete;
+  ~InstructionCounter() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool works() const { return fd_ >= 0; }
+  std::uint64_t read_count() const {
+    std::uint64_t count = 0;
+    if (fd_ < 0 || read(fd_, &count, sizeof count) != sizeof count) return 0;
+    return count;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// The best (smallest) instruction count and wall time seen for one stage.
+struct Figure {
+  std::uint64_t instructions = std::numeric_limits<std::uint64_t>::max();
+  double milliseconds = std::numeric_limits<double>::max();
+  double heap_mb = 0;  // in use after the stage
+};
+
+double heap_in_use_mb() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / 1e6;
+}
+
+// Times the steps of one run, each against its Figure.
+class StageClock {
+ public:
+  StageClock(const InstructionCounter& counter, std::vector<Figure>& figures)
+      : counter_(counter), figures_(figures) {}
+  void step(const std::function<void()>& work) {
+    const std::uint64_t before = counter_.read_count();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const auto stop = std::chrono::steady_clock::now();
+    const std::uint64_t after = counter_.read_count();
+    if (next_ == figures_.size()) figures_.emplace_back();
+    Figure& figure = figures_[next_++];
+    figure.instructions = std::min(figure.instructions, after - before);
+    figure.milliseconds = std::min(figure.milliseconds,
+                                   std::chrono::duration<double, std::milli>(stop - start).count());
+    figure.heap_mb = heap_in_use_mb();
+  }
+
+ private:
+  const InstructionCounter& counter_;
+  std::vector<Figure>& figures_;
+  std::size_t next_ = 0;
+};
+
+void fail(const char* what) {
+  std::fprintf(stderr, "tarnwick_bench_stages: %s\n", what);
+  std::exit(1);
+}
+
+// What the conversion cannot do without: a parser made for the call, the parse, the release.
+void bare_parse(const std::string& text) {
+  TSParser* parser = ts_parser_new();
+  ts_parser_set_language(parser, tree_sitter_cpp());
+  TSTree* tree =
+      ts_parser_parse_string(parser, nullptr, text.data(), static_cast<std::uint32_t>(text.size()));
+  ts_tree_delete(tree);
+  ts_parser_delete(parser);
+}
+
+void whole_generate(const std::string& text) {
+  if (!tarnwick::generate(text)) fail("generate failed");
+}
+
+// generate() taken apart into its stages, in its order.
+const char* const kStageNames[] = {
+    "syntax parse",      "function lookup", "statement tree",       "placeholders dropped",
+    "syntax tree freed", "UTF-8 check",     "graph built",          "statement tree freed",
+    "clean-up",          "DOT written",     "graph and text freed",
+};
+
+void staged_generate(const std::string& text, StageClock& clock) {
+  using namespace tarnwick;
+  // Each stage's result, held until the stage that releases it.
+  std::optional<std::expected<ParserPtr, ConversionError>> parser;
+  std::optional<std::expected<TreePtr, ConversionError>> tree;
+  std::optional<std::expected<TSNode, ConversionError>> body;
+  std::optional<Translation> root;
+  std::optional<std::expected<Graph, ConversionError>> graph;
+  std::optional<std::expected<std::string, ConversionError>> dot;
+  clock.step([&] {
+    parser = make_parser(tree_sitter_cpp());
+    if (*parser) tree = parse_syntax(***parser, text);
+  });
+  if (!tree || !*tree) fail("parse failed");
+  clock.step([&] { body = find_function_body(ts_tree_root_node((*tree)->get()), text, "main"); });
+  if (!*body) fail("no main");
+  clock.step([&] {
+    const NodePoolScope pool;  // as parse() does
+    root = translate_statement(**body, text);
+  });
+  if (!*root) fail("translation failed");
+  clock.step([&] { remove_dummies(***root); });
+  clock.step([&] {
+    tree.reset();
+    parser.reset();
+  });
+  clock.step([&] {
+    if (!check_utf8(text)) fail("not UTF-8");
+  });
+  clock.step([&] { graph = build_graph(***root, text, ""); });
+  if (!*graph) fail("graph failed");
+  clock.step([&] { root.reset(); });
+  clock.step([&] {
+    if (!clean_up(**graph)) fail("clean-up failed");
+  });
+  clock.step([&] { dot = write_dot(**graph, false); });
+  if (!*dot) fail("writer failed");
+  clock.step([&] {
+    graph.reset();
+    dot.reset();
+  });
+}
+
+// The peak resident memory, in MB, of a child process that makes the text and runs `job` once.
+double peak_rss_mb(std::int64_t statements, void (*job)(const std::string&)) {
+  const pid_t child = fork();
+  if (child < 0) fail("fork failed");
+  if (child == 0) {
+    job(tarnwick::testing::bench_source(statements).text);
+    std::_Exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    fail("the measuring child failed");
+  }
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct Peaks {
+  double generate_mb = 0, bare_mb = 0;
+};
+
+void print_size(std::int64_t statements, const Peaks& peaks, const InstructionCounter& counter) {
+  const BenchSource source = tarnwick::testing::bench_source(statements);
+  const int repetitions = statements >= 100000 ? 5 : statements >= 10000 ? 10 : 50;
+  std::vector<Figure> bare, whole, stages;
+  for (int i = 0; i < repetitions; ++i) {
+    StageClock bare_clock(counter, bare);
+    bare_clock.step([&] { bare_parse(source.text); });
+    StageClock whole_clock(counter, whole);
+    whole_clock.step([&] { whole_generate(source.text); });
+    StageClock stage_clock(counter, stages);
+    staged_generate(source.text, stage_clock);
+  }
+  auto mi = [&](std::uint64_t n) { return counter.works() ? static_cast<double>(n) / 1e6 : 0.0; };
+  std::printf(
+      "\n%lld statements, %zu bytes (best of %d runs; M instr = million user-space "
+      "instructions%s)\n",
+      static_cast<long long>(source.statements), source.text.size(), repetitions,
+      counter.works() ? "" : ", not countable here");
+  std::printf("  %-22s %10s %9s %14s\n", "stage of generate", "M instr", "ms", "heap after MB");
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    std::printf("  %-22s %10.2f %9.3f %14.1f\n", kStageNames[i], mi(stages[i].instructions),
+                stages[i].milliseconds, stages[i].heap_mb);
+  }
+  const Figure& g = whole[0];
+  const Figure& b = bare[0];
+  std::printf("  %-22s %10.2f %9.3f\n", "generate, whole", mi(g.instructions), g.milliseconds);
+  std::printf("  %-22s %10.2f %9.3f\n", "bare parse", mi(b.instructions), b.milliseconds);
+  std::printf(
+      "  generate / bare parse: instructions %.3fx, wall time %.3fx; peak RSS %.1f MB / "
+      "%.1f MB = %.3fx\n",
+      counter.works() ? static_cast<double>(g.instructions) / b.instructions : 0.0,
+      g.milliseconds / b.milliseconds, peaks.generate_mb, peaks.bare_mb,
+      peaks.generate_mb / peaks.bare_mb);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::int64_t> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoll(argv[i], nullptr, 10));
+  if (sizes.empty()) sizes = {1000, 10000, 100000};
+  // The children are forked before this process holds any text or tree of its own, so that
+  // each child's peak is its own work's.
+  std::vector<Peaks> peaks;
+  for (std::int64_t statements : sizes) {
+    peaks.push_back({peak_rss_mb(statements, whole_generate), peak_rss_mb(statements, bare_parse)});
+  }
+  const InstructionCounter counter;
+  for (std::size_t i = 0; i < sizes.size(); ++i) print_size(sizes[i], peaks[i], counter);
+  return 0;
+}
