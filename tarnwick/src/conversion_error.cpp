@@ -26,6 +26,9 @@ std::string message_of(const error::GarbageToken& e) {
 std::string message_of(const error::TargetFunctionNotFound&) {
   return "target function not found";
 }
+std::string message_of(const error::NoFunctionAtPosition&) {
+  return "no function definition begins at the given position";
+}
 std::string message_of(const error::DeclaratorNotFound&) {
   return "declarator not found";
 }

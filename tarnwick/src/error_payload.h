@@ -81,6 +81,9 @@ struct UnexpectedOutgoingEdge {
   std::optional<JunctionOrigin> origin;  // the junction's label or case, added by from_ast
 };
 struct OutOfMemory {};
+struct NoFunctionAtPosition {
+  DiagnosticSpan span;  // the byte offset sought, length 0
+};
 }  // namespace error
 
 namespace detail {
@@ -91,7 +94,7 @@ struct ErrorPayload {
                    error::ChildNotFound, error::ParseFailed, error::GarbageToken,
                    error::UnexpectedContinue, error::UnexpectedBreak, error::UnexpectedDummyAstNode,
                    error::UnexpectedDummyGraphNode, error::UnexpectedOutgoingEdge,
-                   error::OutOfMemory>;
+                   error::OutOfMemory, error::NoFunctionAtPosition>;
   Variant kind;
 };
 }  // namespace detail

@@ -1,11 +1,7 @@
 #include "tarnwick/generate.h"
 
-#include "dot_writer.h"
-#include "error_payload.h"
-#include "graph/from_ast.h"
-#include "mermaid_writer.h"
+#include "draw_chart.h"
 #include "parser/parse.h"
-#include "tikz_writer.h"
 #include "utf8.h"
 
 #include <memory>
@@ -18,22 +14,11 @@ std::expected<std::string, ConversionError> convert(std::string_view source,
                                                     const Options& options) {
   const std::optional<std::string_view> function =
       options.function ? std::optional<std::string_view>(*options.function) : std::nullopt;
-  auto tree = parse(source, function);
+  auto tree =
+      options.function_at ? parse_at(source, *options.function_at) : parse(source, function);
   if (!tree) return std::unexpected(std::move(tree.error()));
   // A parse failure takes precedence over bytes that are not UTF-8.
-  if (auto valid = check_utf8(source); !valid)
-    return std::unexpected(make_error(error::SourceNotUtf8{std::string(source), valid.error()}));
-  auto graph = from_ast(std::move(*tree), source, options.source_name);
-  if (!graph) return std::unexpected(std::move(graph.error()));
-  switch (options.format) {
-    case Format::Tikz:
-      return write_tikz(*graph);
-    case Format::Mermaid:
-      return write_mermaid(*graph);
-    case Format::Dot:
-      break;
-  }
-  return write_dot(*graph, options.edges == EdgeStyle::Curved);
+  return draw_chart(std::move(*tree), source, check_utf8(source), options);
 }
 
 // The error for memory running out, made without allocating, since memory is short when it is

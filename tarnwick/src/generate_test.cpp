@@ -153,6 +153,55 @@ TEST(Generate, FunctionNameAndSourceNameUse) {
   EXPECT_EQ(*named.error().span(), (DiagnosticSpan{source.find("break;"), 6}));
 }
 
+// Charting by position reaches what the name lookup cannot: overloads, members, later functions
+// of a namespace, K&R definitions; and it charts what the name charts when both reach the same
+// function.
+TEST(Generate, ByPosition) {
+  constexpr std::string_view source =
+      "int f(int a) { return a; }\n"
+      "int f(double d) { d++; return 0; }\n"
+      "namespace n { int g() { return 1; } int h() { return 2; } }\n"
+      "struct S { int m() { if (k) return 3; return 4; } };\n"
+      "int old(a) int a; { return 5; }\n";
+  auto by_position = [&](std::string_view start, Format format = Format::Dot) {
+    auto text = generate(source, {.function_at = source.find(start), .format = format});
+    return text ? *text : "error: " + text.error().message();
+  };
+  for (Format format : {Format::Dot, Format::Tikz}) {
+    EXPECT_EQ(by_position("int f(int", format),
+              generate(source, {.function = "f", .format = format}));
+    EXPECT_EQ(by_position("int g", format), generate(source, {.function = "g", .format = format}));
+  }
+  const std::pair<std::string_view, std::string_view> reached[] = {{"int f(double", "d++;"},
+                                                                   {"int h", "return 2;"},
+                                                                   {"int m", "return 4;"},
+                                                                   {"int old", "return 5;"}};
+  for (const auto& [start, statement] : reached)
+    EXPECT_NE(by_position(start).find("label=\"" + std::string(statement) + "\""),
+              std::string::npos)
+        << start;
+  // The position wins over the name.
+  EXPECT_EQ(generate(source, {.function = "f", .function_at = source.find("int h")}).value(),
+            by_position("int h"));
+}
+
+TEST(Generate, APositionNoDefinitionBeginsAtFails) {
+  constexpr std::string_view source = "int f() { return 0; }\nint g();\n";
+  for (std::size_t at :
+       {source.find("return"), source.find("int g"), source.size(), std::size_t{1} << 40}) {
+    auto text = generate(source, {.function_at = at});
+    ASSERT_FALSE(text.has_value()) << at;
+    EXPECT_EQ(text.error().kind(), ErrorKind::NoFunctionAtPosition);
+    EXPECT_EQ(text.error().message(), "no function definition begins at the given position");
+    ASSERT_NE(text.error().span(), nullptr);
+    EXPECT_EQ(*text.error().span(), (DiagnosticSpan{at, 0}));
+    EXPECT_EQ(text.error().source(), nullptr);
+  }
+  // The position is looked up before the bytes are checked, as the name is.
+  EXPECT_EQ(generate("int f() {} // \xff", {.function_at = 0}).error().kind(),
+            ErrorKind::SourceNotUtf8);
+}
+
 // Nesting far deeper than any hand-written code converts or fails cleanly; it never overflows
 // the stack.
 std::string nested(int depth, std::string_view open, std::string_view inner,

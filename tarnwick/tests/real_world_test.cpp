@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <tree_sitter/api.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "parser/grammar.h"
+#include "tarnwick/functions.h"
 #include "tarnwick/generate.h"
+#include "tarnwick/generate_all.h"
 #include "testing/run_process.h"
 
 namespace tarnwick {
@@ -24,6 +27,7 @@ struct Definition {
   std::string name;            // the first identifier of its declarator, which the lookup compares
   std::string text;            // the whole definition
   bool first_of_item = false;  // the first definition of a top-level item, so a lookup finds it
+  std::size_t body_begin = 0;  // where its body begins in the file
 };
 
 struct TreeDeleter {
@@ -68,6 +72,7 @@ std::vector<Definition> definitions(std::string_view source) {
     if (std::string_view(ts_node_type(node)) != "function_definition") return true;
     const TSNode declarator = ts_node_child_by_field_name(node, "declarator", 10);
     if (ts_node_is_null(declarator)) return true;
+    const TSNode body = ts_node_child_by_field_name(node, "body", 4);
     std::string name;
     walk(declarator, [&](TSNode n) {
       if (name.empty() && std::string_view(ts_node_type(n)) == "identifier")
@@ -75,7 +80,8 @@ std::vector<Definition> definitions(std::string_view source) {
       return name.empty();
     });
     if (!name.empty())
-      found.push_back({name, std::string(text_of(node, source)), item != item_with_definition});
+      found.push_back({name, std::string(text_of(node, source)), item != item_with_definition,
+                       ts_node_is_null(body) ? SIZE_MAX : ts_node_start_byte(body)});
     item_with_definition = item;
     return true;  // definitions inside class bodies and lambdas' enclosing ones alike
   });
@@ -162,6 +168,43 @@ TEST(RealWorldCode, EveryFunctionChartsOrFailsCleanly) {
   std::cout << "\n";
   EXPECT_GT(files, 200u);
   EXPECT_GT(charts.size(), 1000u);
+}
+
+std::string text_of(const std::expected<std::string, ConversionError>& chart) {
+  return chart ? *chart : "error: " + chart.error().message();
+}
+
+// Every function that the name lookup reaches is listed, and charting it by its position, alone
+// or with the whole file, gives exactly what charting it by name gives, in DOT and in TikZ.
+TEST(RealWorldCode, ByPositionEqualsByName) {
+  std::size_t compared = 0;
+  for (const fs::path& file : sources()) {
+    ASSERT_TRUE(fs::is_regular_file(file)) << file << " is missing: run scripts/setup";
+    const std::string source = testing::read_file(file);
+    const std::vector<FunctionInfo> functions = list_functions(source);
+    for (Format format : {Format::Dot, Format::Tikz}) {
+      const std::vector<FunctionChart> all = generate_all(source, {.format = format});
+      ASSERT_EQ(all.size(), functions.size()) << file;
+      std::set<std::string> names;
+      for (const Definition& def : definitions(source)) {
+        if (!def.first_of_item || !names.insert(def.name).second) continue;
+        const auto by_name = generate(source, {.function = def.name, .format = format});
+        // The lookup reached this definition unless it stopped earlier, at one without a body.
+        if (!by_name && by_name.error().kind() == ErrorKind::ChildNotFound) continue;
+        auto listed = std::ranges::find(functions, def.body_begin,
+                                        [](const FunctionInfo& f) { return f.body.begin; });
+        ASSERT_NE(listed, functions.end()) << file << ": " << def.name << " is not listed";
+        const auto by_position =
+            generate(source, {.function_at = listed->definition.begin, .format = format});
+        EXPECT_EQ(text_of(by_position), text_of(by_name)) << file << ": " << def.name;
+        EXPECT_EQ(text_of(all[listed - functions.begin()].chart), text_of(by_name))
+            << file << ": " << def.name;
+        ++compared;
+      }
+    }
+  }
+  std::cout << compared << " charts compared (DOT and TikZ)\n";
+  EXPECT_GT(compared, 800u);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ enum class ErrorKind {
   UnexpectedDummyGraphNode,  // a junction reached a writer
   UnexpectedOutgoingEdge,    // a junction without exactly one successor (goto, label, case)
   OutOfMemory,               // memory, or the stack room that deep nesting needs, ran out
+  NoFunctionAtPosition,      // no listed function definition begins at Options::function_at
 };
 
 class ConversionError;
@@ -74,7 +75,8 @@ class TARNWICK_EXPORT ConversionError {
 
   // The source and the statement's span, for the kinds that point at a statement
   // (UnexpectedContinue, UnexpectedBreak, UnexpectedDummyAstNode); null otherwise.
-  // TargetFunctionNotFound has a span too (offset 0, the name's length) but no source.
+  // TargetFunctionNotFound has a span too (offset 0, the name's length) but no source, and so
+  // has NoFunctionAtPosition (the position sought, length 0).
   const DiagnosticSource* source() const;
   const DiagnosticSpan* span() const;
 

@@ -14,10 +14,10 @@
 namespace tarnwick {
 
 // Returns the flowchart of the function `options.function` ("main" when absent) defined in
-// `source`, in `options.format`. Fails with the first stage's ConversionError; returns no partial
-// output; memory running out (also the stack room that very deep nesting needs) is the error
-// OutOfMemory. Throws nothing. Pure: keeps nothing between calls and is safe to call from
-// several threads at once.
+// `source`, or of the one at `options.function_at` when that is set, in `options.format`. Fails
+// with the first stage's ConversionError; returns no partial output; memory running out (also
+// the stack room that very deep nesting needs) is the error OutOfMemory. Throws nothing. Pure:
+// keeps nothing between calls and is safe to call from several threads at once.
 TARNWICK_EXPORT std::expected<std::string, ConversionError> generate(std::string_view source,
                                                                      const Options& options = {});
 

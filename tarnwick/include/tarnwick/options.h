@@ -1,6 +1,7 @@
 // What a conversion writes, and for which function.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@ enum class EdgeStyle { Curved, Polyline };
 // accepts callers that name only some of them.
 struct Options {
   std::optional<std::string> function{};  // the function to chart; absent: "main"
+  // Charts the listed function whose definition begins at this byte offset
+  // (FunctionInfo::definition.begin, tarnwick/functions.h) in place of `function`.
+  std::optional<std::size_t> function_at{};
   Format format = Format::Dot;
   EdgeStyle edges = EdgeStyle::Curved;  // DOT only; TikZ and Mermaid route edges themselves
   std::string source_name{};  // names the source in diagnostics only; written into no output

@@ -1,5 +1,9 @@
 #include "parser/parse.h"
 
+#include <algorithm>
+
+#include "error_payload.h"
+#include "parser/function_definitions.h"
 #include "parser/function_lookup.h"
 #include "parser/grammar.h"
 #include "parser/remove_dummies.h"
@@ -7,17 +11,44 @@
 #include "parser/translate_statement.h"
 
 namespace tarnwick {
+namespace {
 
-std::expected<AstRef, ConversionError> parse(std::string_view source,
-                                             std::optional<std::string_view> target) {
+// Parses `source` and charts the body that `find_body` picks from the syntax tree's root.
+template <class FindBody>
+std::expected<AstRef, ConversionError> parse_with(std::string_view source, FindBody find_body) {
   auto parser = make_parser(tree_sitter_cpp());
   if (!parser) return std::unexpected(std::move(parser.error()));
   auto tree = parse_syntax(**parser, source);
   if (!tree) return std::unexpected(std::move(tree.error()));
-  auto body = find_function_body(ts_tree_root_node(tree->get()), source, target.value_or("main"));
+  std::expected<TSNode, ConversionError> body = find_body(ts_tree_root_node(tree->get()));
   if (!body) return std::unexpected(std::move(body.error()));
+  return parse_body(*body, source);
+}
+
+}  // namespace
+
+std::expected<AstRef, ConversionError> parse(std::string_view source,
+                                             std::optional<std::string_view> target) {
+  return parse_with(source, [&](TSNode root) {
+    return find_function_body(root, source, target.value_or("main"));
+  });
+}
+
+std::expected<AstRef, ConversionError> parse_at(std::string_view source,
+                                                std::size_t definition_begin) {
+  return parse_with(source, [&](TSNode root) -> std::expected<TSNode, ConversionError> {
+    const std::vector<FoundDefinition> found = find_definitions(root, source);
+    auto at = std::ranges::find(found, definition_begin,
+                                [](const FoundDefinition& f) { return f.info.definition.begin; });
+    if (at == found.end())
+      return std::unexpected(make_error(error::NoFunctionAtPosition{{definition_begin, 0}}));
+    return at->body;
+  });
+}
+
+std::expected<AstRef, ConversionError> parse_body(TSNode body, std::string_view source) {
   const NodePoolScope pool;  // the tree's nodes are made, and later freed, all together
-  auto root = translate_statement(*body, source);
+  auto root = translate_statement(body, source);
   if (root) remove_dummies(**root);
   return root;
 }

@@ -1,0 +1,28 @@
+// The flowcharts of every function of a source, from one parse.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarnwick/conversion_error.h"
+#include "tarnwick/export.h"
+#include "tarnwick/functions.h"
+#include "tarnwick/options.h"
+
+namespace tarnwick {
+
+struct FunctionChart {
+  FunctionInfo function;
+  std::expected<std::string, ConversionError> chart;
+};
+
+// Each function that list_functions(source) lists, in its order, with the chart that
+// generate(source, options) gives for it by its position (options.function and
+// options.function_at are not read). Parses once, so it costs far less than one generate per
+// function. Empty when nothing is listed. Pure and safe to call from several threads at once.
+TARNWICK_EXPORT std::vector<FunctionChart> generate_all(std::string_view source,
+                                                        const Options& options = {});
+
+}  // namespace tarnwick

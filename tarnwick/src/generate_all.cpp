@@ -1,0 +1,28 @@
+#include "tarnwick/generate_all.h"
+
+#include "draw_chart.h"
+#include "parser/function_definitions.h"
+#include "parser/grammar.h"
+#include "parser/parse.h"
+#include "parser/syntax_tree.h"
+#include "utf8.h"
+
+namespace tarnwick {
+
+std::vector<FunctionChart> generate_all(std::string_view source, const Options& options) {
+  auto parser = make_parser(tree_sitter_cpp());
+  if (!parser) return {};
+  auto tree = parse_syntax(**parser, source);
+  if (!tree) return {};
+  const std::expected<void, Utf8Error> source_utf8 = check_utf8(source);
+  std::vector<FunctionChart> charts;
+  for (FoundDefinition& found : find_definitions(ts_tree_root_node(tree->get()), source)) {
+    auto statements = parse_body(found.body, source);
+    charts.push_back({std::move(found.info),
+                      statements ? draw_chart(std::move(*statements), source, source_utf8, options)
+                                 : std::unexpected(std::move(statements.error()))});
+  }
+  return charts;
+}
+
+}  // namespace tarnwick

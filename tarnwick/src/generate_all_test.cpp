@@ -1,0 +1,55 @@
+// Every function of a source charted from one parse.
+#include "tarnwick/generate_all.h"
+
+#include <gtest/gtest.h>
+
+#include "tarnwick/generate.h"
+
+namespace tarnwick {
+namespace {
+
+std::string text_of(const std::expected<std::string, ConversionError>& chart) {
+  return chart ? *chart : "error: " + chart.error().message();
+}
+
+// Each chart is what generate gives by position, failures included, in either format.
+TEST(GenerateAll, GivesWhatGenerateGivesByPosition) {
+  constexpr std::string_view sources[] = {
+      "int f(int a) { return a; }\nint f(double d) { break; }\n"
+      "struct S { int m() { while (k) { if (j) continue; } return 4; } };\n"
+      "int old(a) int a; { goto nowhere; }\n",
+      // Not UTF-8: every function fails with the same error, as generate does.
+      "int f() { return 0; } // \xff\nint g() { return 1; }\n",
+  };
+  for (std::string_view source : sources) {
+    for (Format format : {Format::Dot, Format::Tikz}) {
+      const Options options{.format = format, .source_name = "a.c"};
+      const std::vector<FunctionChart> charts = generate_all(source, options);
+      const std::vector<FunctionInfo> functions = list_functions(source);
+      ASSERT_EQ(charts.size(), functions.size());
+      ASSERT_GE(charts.size(), 2u);
+      for (std::size_t i = 0; i < charts.size(); ++i) {
+        EXPECT_EQ(charts[i].function, functions[i]);
+        Options at = options;
+        at.function_at = functions[i].definition.begin;
+        const auto alone = generate(source, at);
+        EXPECT_EQ(text_of(charts[i].chart), text_of(alone)) << functions[i].qualified_name;
+        if (!alone) {
+          EXPECT_EQ(charts[i].chart.error().kind(), alone.error().kind());
+          ASSERT_EQ(charts[i].chart.error().span() == nullptr, alone.error().span() == nullptr);
+          if (alone.error().span()) {
+            EXPECT_EQ(*charts[i].chart.error().span(), *alone.error().span());
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(GenerateAll, NothingToChart) {
+  EXPECT_TRUE(generate_all("").empty());
+  EXPECT_TRUE(generate_all("int f(); {{{").empty());
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,20 @@
+#include "tarnwick/functions.h"
+
+#include "parser/function_definitions.h"
+#include "parser/grammar.h"
+#include "parser/syntax_tree.h"
+
+namespace tarnwick {
+
+std::vector<FunctionInfo> list_functions(std::string_view source) {
+  auto parser = make_parser(tree_sitter_cpp());
+  if (!parser) return {};
+  auto tree = parse_syntax(**parser, source);
+  if (!tree) return {};
+  std::vector<FunctionInfo> functions;
+  for (FoundDefinition& found : find_definitions(ts_tree_root_node(tree->get()), source))
+    functions.push_back(std::move(found.info));
+  return functions;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,140 @@
+// The outline of a source: which definitions are listed, under which names, and where.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tarnwick/functions.h"
+
+namespace tarnwick {
+namespace {
+
+// A listed function as the tests compare it: qualified name, name, signature, line:column.
+std::vector<std::string> outline(std::string_view source) {
+  std::vector<std::string> lines;
+  for (const FunctionInfo& f : list_functions(source))
+    lines.push_back(f.qualified_name + " | " + f.name + " | " + f.signature + " | " +
+                    std::to_string(f.line) + ":" + std::to_string(f.column));
+  return lines;
+}
+
+struct Case {
+  std::string_view what;
+  std::string_view source;
+  std::vector<std::string> expected;
+};
+
+TEST(ListFunctions, NamesSignaturesAndPlaces) {
+  const Case cases[] = {
+      {"free functions; a prototype is not a definition",
+       "int twice(int v) { return 2 * v; }\nint main();\nint main() { return 0; }\n",
+       {"twice | twice | int twice(int v) | 1:1", "main | main | int main() | 3:1"}},
+      {"namespaces: nested, written at once, anonymous; extern \"C\" adds no scope",
+       "namespace geo { namespace detail { int f() {} } }\n"
+       "namespace a :: b { int g() {} }\n"
+       "namespace { int helper() {} }\n"
+       "extern \"C\" { int c_api() {} int c_too() {} }\n",
+       {"geo::detail::f | f | int f() | 1:36", "a::b::g | g | int g() | 2:20",
+        "(anonymous namespace)::helper | helper | int helper() | 3:13",
+        "c_api | c_api | int c_api() | 4:14", "c_too | c_too | int c_too() | 4:29"}},
+      {"every branch of a preprocessor conditional",
+       "#ifdef FAST\nvoid run() {}\n#elif SLOW\nvoid run() { x(); }\n#else\nvoid run() { y(); }\n"
+       "#endif\n",
+       {"run | run | void run() | 2:1", "run | run | void run() | 4:1",
+        "run | run | void run() | 6:1"}},
+      {"members in class, struct and union bodies, nested and anonymous ones included; defaulted "
+       "and deleted members have no body",
+       "namespace geo {\nstruct Shape {\n  double area() const { return 0; }\n"
+       "  struct Part { int id() { return 1; } };\n  Shape() = default;\n"
+       "  Shape(const Shape&) = delete;\n};\n}\n"
+       "class C { union U { int u() { return 2; } }; struct { void f() {} } s; };\n",
+       {"geo::Shape::area | area | double area() const | 3:3",
+        "geo::Shape::Part::id | id | int id() | 4:17", "C::U::u | u | int u() | 9:21",
+        "C::(anonymous struct)::f | f | void f() | 9:55"}},
+      {"out-of-class definitions, constructors, destructors, operators and conversions",
+       "struct A { A() : x(1) {} ~A() {} operator bool() const { return x; }\n"
+       "  bool operator<(const A& o) const { return x < o.x; } int x; };\n"
+       "A::A(int v) : x(v) {}\nA :: ~A() {}\nA::operator  bool() const { return true; }\n"
+       "namespace n { void A::B::f() {} }\nbool operator==(A a, A b) { return true; }\n",
+       {"A::A | A | A() | 1:12", "A::~A | ~A | ~A() | 1:26",
+        "A::operator bool | operator bool | operator bool() const | 1:34",
+        "A::operator< | operator< | bool operator<(const A& o) const | 2:3",
+        "A::A | A | A::A(int v) | 3:1", "A::~A | ~A | A :: ~A() | 4:1",
+        "A::operator bool | operator bool | A::operator bool() const | 5:1",
+        "n::A::B::f | f | void A::B::f() | 6:15",
+        "operator== | operator== | bool operator==(A a, A b) | 7:1"}},
+      {"templates: their headers belong to the definition",
+       "template <class T>\nT max(T a, T b) { return a < b ? b : a; }\n"
+       "template <class T> template <class U> void V<T>::put(U u) {}\n"
+       "template <> void k<int>() {}\n"
+       "template <class T> struct S { void f() {} };\n",
+       {"max | max | template <class T> T max(T a, T b) | 1:1",
+        "V<T>::put | put | template <class T> template <class U> void V<T>::put(U u) | 3:1",
+        "k<int> | k<int> | template <> void k<int>() | 4:1", "S::f | f | void f() | 5:31"}},
+      {"K&R definitions, with and without a type; comments leave the signature",
+       "int add(a, b)\n  int a; /* first */ int b;\n{ return a + b; }\n"
+       "char *copy(s) char *s; { return s; }\n"
+       "static int count(n) register int n; { return n; }\n"
+       "old(x) int x; { return x; }\n",
+       {"add | add | int add(a, b) int a; int b; | 1:1",
+        "copy | copy | char *copy(s) char *s; | 4:1",
+        "count | count | static int count(n) register int n; | 5:1",
+        "old | old | old(x) int x; | 6:1"}},
+      {"lambdas are not listed, a local class's members are, under their function",
+       "void run() {\n  auto f = [](int v) { return v; };\n  struct Local { int g() { return 1; } "
+       "};\n}\n"
+       "int x = [] { struct S { int h() { return 2; } }; return 0; }();\n",
+       {"run | run | void run() | 1:1", "run()::Local::g | g | int g() | 3:18",
+        "S::h | h | int h() | 5:25"}},
+      {"signatures on one line, without comments; columns count characters",
+       "/* é */ static inline\nint\tf(int a, // the first\n      int b /* and */) noexcept {}\n"
+       "auto g() -> int { return 1; }\n",
+       {"f | f | static inline int f(int a, int b ) noexcept | 1:9",
+        "g | g | auto g() -> int | 4:1"}},
+      {"half-typed code: the definition with its closing brace missing still counts",
+       "int a() { return 1; }\nvoid b() {\n  if (x) {\n  }\n  x++;\n",
+       {"a | a | int a() | 1:1", "b | b | void b() | 2:1"}},
+      {"nothing to list", "", {}},
+      {"only syntax errors", "}}} {{{ ((( int", {}},
+      {"only declarations", "int f(); struct S { S() = default; void g(); };\n", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(outline(c.source), c.expected) << c.what;
+}
+
+TEST(ListFunctions, RangesCoverTheDefinitionAndItsBody) {
+  constexpr std::string_view source =
+      "// head\ntemplate <class T>\nT id(T v) { return v; }\n"
+      "int kr(a) int a; { return a; }\n"
+      "struct S { S() : x(0) {} int x; };\n";
+  const std::vector<FunctionInfo> functions = list_functions(source);
+  ASSERT_EQ(functions.size(), 3u);
+  auto text = [&](SourceRange r) { return source.substr(r.begin, r.end - r.begin); };
+  EXPECT_EQ(text(functions[0].definition), "template <class T>\nT id(T v) { return v; }");
+  EXPECT_EQ(text(functions[0].body), "{ return v; }");
+  EXPECT_EQ(text(functions[1].definition), "int kr(a) int a; { return a; }");
+  EXPECT_EQ(text(functions[1].body), "{ return a; }");
+  EXPECT_EQ(text(functions[2].definition), "S() : x(0) {}");
+  EXPECT_EQ(text(functions[2].body), "{}");
+}
+
+// Deep nesting of every kind that opens a scope or a block: listed, and no crash.
+TEST(ListFunctions, DeepNesting) {
+  constexpr int kDepth = 10000;
+  std::string namespaces, blocks = "void f() {\n";
+  for (int i = 0; i < kDepth; ++i) namespaces += "namespace n {\n";
+  namespaces += "int inner() { return 0; }\n";
+  for (int i = 0; i < kDepth; ++i) namespaces += "}\n";
+  for (int i = 0; i < kDepth; ++i) blocks += "if (x) {\n";
+  for (int i = 0; i <= kDepth; ++i) blocks += "}\n";
+
+  const std::vector<FunctionInfo> inner = list_functions(namespaces);
+  ASSERT_EQ(inner.size(), 1u);
+  EXPECT_EQ(inner[0].line, kDepth + 1u);
+  EXPECT_EQ(inner[0].qualified_name.size(), std::string("n::").size() * kDepth + 5);
+  const std::vector<FunctionInfo> outer = list_functions(blocks);
+  ASSERT_EQ(outer.size(), 1u);
+  EXPECT_EQ(outer[0].body.end, blocks.size() - 1);
+}
+
+}  // namespace
+}  // namespace tarnwick
