@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -10,9 +9,12 @@
 #include <string_view>
 
 #include "cli/atomic_file.h"
-#include "cli/diagnostic.h"
+#include "cli/chart_all.h"
+#include "cli/chart_one.h"
+#include "cli/list.h"
 #include "cli/options.h"
 #include "cli/picture.h"
+#include "cli/read_source.h"
 #include "tarnwick/generate.h"
 #include "tarnwick/version.h"
 
@@ -22,37 +24,6 @@ using tarnwick::cli::Options;
 
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// Returns the whole content of `file`, or nothing after telling why it cannot be read. An
-// endless input (such as /dev/zero) ends when memory runs out.
-std::optional<std::string> read_all(std::FILE* file, const std::string& shown_name) {
-  try {
-    std::string bytes;
-    char chunk[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-    if (!std::ferror(file)) return bytes;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "tarnwick: cannot read %s: out of memory\n", shown_name.c_str());
-    return std::nullopt;
-  }
-  std::fprintf(stderr, "tarnwick: cannot read %s: %s\n", shown_name.c_str(), std::strerror(errno));
-  return std::nullopt;
-}
-
-std::optional<std::string> read_source(const std::string& path) {
-  if (path == "-") return read_all(stdin, "standard input");
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    std::fprintf(stderr, "tarnwick: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
-    return std::nullopt;
-  }
-  return read_all(file.get(), path);
-}
 
 // Writes `text` to standard output, whole, and flushes it; tells why when that fails.
 int write_output(std::string_view text) {
@@ -84,19 +55,13 @@ int deliver(const Options& options, std::string text) {
 }
 
 int convert(const Options& options) {
-  const std::optional<std::string> source = read_source(options.file);
+  const std::string& path = options.files.front();
+  const std::optional<std::string> source = tarnwick::cli::read_source(path);
   if (!source) return kFailure;
-  const std::string name = options.file == "-" ? "<stdin>" : options.file;
-  auto text = tarnwick::generate(*source, {.function = options.function,
-                                           .format = options.format,
-                                           .edges = options.curly ? tarnwick::EdgeStyle::Curved
-                                                                  : tarnwick::EdgeStyle::Polyline,
-                                           .source_name = name});
+  auto text = tarnwick::cli::chart_one(*source, options, tarnwick::cli::shown_name(path));
   if (!text) {
     // Written whole: a source line in the report may hold a NUL.
-    const std::string report =
-        tarnwick::cli::render_diagnostic(text.error(), *source, name, options.verbose);
-    std::fwrite(report.data(), 1, report.size(), stderr);
+    std::fwrite(text.error().data(), 1, text.error().size(), stderr);
     return kFailure;
   }
   return deliver(options, std::move(*text));
@@ -116,6 +81,10 @@ int run(std::span<const char* const> args) {
       return write_output("tarnwick " + std::string(tarnwick::kVersion) + "\n");
     case Options::Action::Convert:
       return convert(*options);
+    case Options::Action::List:
+      return tarnwick::cli::run_list(*options);
+    case Options::Action::All:
+      return tarnwick::cli::run_all(*options);
   }
   return kFailure;
 }

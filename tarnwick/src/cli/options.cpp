@@ -3,17 +3,24 @@
 #include <charconv>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick::cli {
 
 const char* const kUsage =
     "Usage: tarnwick [--function NAME] [--tikz | --mermaid] [--polyline] [-o FILE [--scale N]]\n"
     "                [--verbose] [FILE]\n"
+    "       tarnwick --line N [--tikz | --mermaid] [--polyline] [-o FILE [--scale N]]\n"
+    "                [--verbose] [FILE]\n"
+    "       tarnwick --list FILE...\n"
+    "       tarnwick --all --output-dir DIR [--jobs N] [--tikz | --mermaid] [--polyline] FILE...\n"
     "Writes the flowchart of a C or C++ function defined in FILE (standard input when FILE is\n"
     "absent or -) to standard output, as Graphviz DOT text, as a LaTeX/TikZ document or as a\n"
     "Mermaid flowchart; or, with -o, a text or a picture to a file.\n"
     "\n"
-    "  --function NAME  chart the function NAME (default: main)\n"
+    "  --function NAME  chart the function NAME (default: main); a qualified name such as\n"
+    "                   Shape::area or geo::Shape::area picks among same-named functions\n"
+    "  --line N         chart the function whose definition holds line N\n"
     "  --tikz           write a standalone LaTeX document drawn with TikZ (compile it with\n"
     "                   lualatex) instead of DOT text\n"
     "  --mermaid        write a Mermaid flowchart (Markdown renders it) instead of DOT text\n"
@@ -25,11 +32,17 @@ const char* const kUsage =
     "  --scale N        a PNG's resolution, N times 96 pixels per inch (default 2)\n"
     "  --verbose        when the conversion fails, also print tarnwick's own message (for a\n"
     "                   bug report; it may list the whole flow graph)\n"
+    "  --list           list the functions of each FILE, one a line:\n"
+    "                   FILE:LINE:COLUMN<TAB>qualified name<TAB>signature\n"
+    "  --all            chart every function of every FILE into the folder --output-dir DIR,\n"
+    "                   one file each (NAME.dot, or NAME.tex, NAME.mmd)\n"
+    "  --output-dir DIR the folder --all writes to (made when missing)\n"
+    "  --jobs N         the threads --all uses (default: one per core)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
-    "Exit status: 0 on success, 1 when the conversion fails, a file cannot be read or\n"
-    "written or memory runs out, 2 on a usage error.\n";
+    "Exit status: 0 on success, 1 when a conversion fails, a file cannot be read or written,\n"
+    "memory runs out, or --list finds no function in a file, 2 on a usage error.\n";
 
 namespace {
 
@@ -70,13 +83,38 @@ std::expected<double, std::string> scale_of(std::string_view text) {
   return scale;
 }
 
+std::optional<std::size_t> positive_number(std::string_view text) {
+  std::size_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value == 0) return std::nullopt;
+  return value;
+}
+
+// The usage error of options that do not go together, or nothing.
+std::optional<std::string> conflict(const Options& o, bool output_dir_given, bool jobs_given) {
+  using Action = Options::Action;
+  if (o.function && o.line) return "options '--function' and '--line' exclude each other";
+  if (o.action == Action::List || o.action == Action::All) {
+    const std::string mode = o.action == Action::List ? "'--list'" : "'--all'";
+    if (o.function) return "option '--function' does not go with " + mode;
+    if (o.line) return "option '--line' does not go with " + mode;
+    if (o.output) return "option '--output' does not go with " + mode;
+  }
+  if (o.action == Action::All && !output_dir_given)
+    return "option '--all' needs '--output-dir DIR'";
+  if (o.action != Action::All && output_dir_given) return "option '--output-dir' needs '--all'";
+  if (o.action != Action::All && jobs_given) return "option '--jobs' needs '--all'";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::expected<Options, std::string> parse_options(std::span<const char* const> args) {
   Options options;
   std::optional<std::string> scale;
-  bool file_given = false;
+  std::vector<std::string> files;
   bool only_files = false;  // after "--"
+  bool listing = false, charting_all = false, output_dir_given = false, jobs_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const bool is_option = !only_files && arg.size() > 1 && arg[0] == '-';
@@ -95,6 +133,30 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
       options.curly = false;
     } else if (is_option && arg == "--verbose") {
       options.verbose = true;
+    } else if (is_option && arg == "--list") {
+      listing = true;
+    } else if (is_option && arg == "--all") {
+      charting_all = true;
+    } else if (is_option && (arg == "--line" || arg.starts_with("--line="))) {
+      if (arg == "--line" && ++i == args.size())
+        return std::unexpected("option '--line' needs a line number N (1 or more)");
+      options.line = positive_number(arg == "--line" ? args[i] : arg.substr(arg.find('=') + 1));
+      if (!options.line)
+        return std::unexpected("option '--line' needs a line number N (1 or more)");
+    } else if (is_option && (arg == "--output-dir" || arg.starts_with("--output-dir="))) {
+      if (arg == "--output-dir" && ++i == args.size())
+        return std::unexpected("option '--output-dir' needs a DIR");
+      options.output_dir = arg == "--output-dir" ? args[i] : arg.substr(arg.find('=') + 1);
+      if (options.output_dir.empty()) return std::unexpected("option '--output-dir' needs a DIR");
+      output_dir_given = true;
+    } else if (is_option && (arg == "--jobs" || arg.starts_with("--jobs="))) {
+      if (arg == "--jobs" && ++i == args.size())
+        return std::unexpected("option '--jobs' needs a number N (1 to 4096)");
+      const auto jobs = positive_number(arg == "--jobs" ? args[i] : arg.substr(arg.find('=') + 1));
+      if (!jobs || *jobs > 4096)
+        return std::unexpected("option '--jobs' needs a number N (1 to 4096)");
+      options.jobs = static_cast<unsigned>(*jobs);
+      jobs_given = true;
     } else if (is_option && arg == "--function") {
       if (++i == args.size()) return std::unexpected("option '--function' needs a NAME");
       options.function = args[i];
@@ -113,14 +175,19 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
       scale = std::string(arg.substr(arg.find('=') + 1));
     } else if (is_option) {
       return std::unexpected("unknown option '" + std::string(arg) + "'");
-    } else if (file_given) {
-      return std::unexpected("more than one FILE: '" + options.file + "' and '" + std::string(arg) +
-                             "'");
     } else {
-      options.file = arg;
-      file_given = true;
+      files.emplace_back(arg);
     }
   }
+  if (listing && charting_all)
+    return std::unexpected("options '--list' and '--all' exclude each other");
+  if (options.action == Options::Action::Convert && listing) options.action = Options::Action::List;
+  if (options.action == Options::Action::Convert && charting_all)
+    options.action = Options::Action::All;
+  if (options.action == Options::Action::Convert && files.size() > 1)
+    return std::unexpected("more than one FILE: '" + files[0] + "' and '" + files[1] + "'");
+  if (auto why = conflict(options, output_dir_given, jobs_given)) return std::unexpected(*why);
+  if (!files.empty()) options.files = std::move(files);
   if (options.output) {
     if (auto applied = apply_output_name(options, options.format != Format::Dot); !applied)
       return std::unexpected(applied.error());

@@ -1,10 +1,12 @@
 // The command line of the `tarnwick` command.
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tarnwick/options.h"
 
@@ -14,16 +16,19 @@ namespace tarnwick::cli {
 enum class Picture { Svg, Png, Pdf };
 
 struct Options {
-  enum class Action { Convert, Help, Version };
+  enum class Action { Convert, List, All, Help, Version };
   Action action = Action::Convert;
   std::optional<std::string> function;  // absent: "main"
+  std::optional<std::size_t> line;      // chart the function whose definition holds this line
   Format format = Format::Dot;          // of the text written, or DOT for a picture
   bool curly = true;
-  bool verbose = false;               // a failed conversion also prints the library's message
-  std::string file = "-";             // "-" is standard input
-  std::optional<std::string> output;  // absent: standard output
-  std::optional<Picture> picture;     // set by an output file named .svg, .png or .pdf
-  double scale = 2;                   // a PNG's pixels per point of the picture, over 96 dpi
+  bool verbose = false;                 // a failed conversion also prints the library's message
+  std::vector<std::string> files{"-"};  // one for Convert; "-" is standard input
+  std::optional<std::string> output;    // absent: standard output
+  std::optional<Picture> picture;       // set by an output file named .svg, .png or .pdf
+  double scale = 2;                     // a PNG's pixels per point of the picture, over 96 dpi
+  std::string output_dir;               // All: the folder of the charts
+  unsigned jobs = 0;                    // All: threads; 0 is one per available core
 };
 
 // The text --help prints.

@@ -1,0 +1,35 @@
+// Which of a source's listed functions a name or a line picks, and what to tell a user whose
+// name picks none.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tarnwick/functions.h"
+
+namespace tarnwick::cli {
+
+// The first of `functions` that `name` names: its qualified name, or that name's last parts
+// ("area" and "Shape::area" name geo::Shape::area; a leading "::" asks for the whole name). A
+// part written without template arguments names the part with them ("Vec::push" names
+// Vec<T>::push). Null when none does.
+const FunctionInfo* find_by_name(std::span<const FunctionInfo> functions, std::string_view name);
+
+// The innermost of `functions` (listed from `source`) whose definition holds line `line`
+// (from 1); the first of those that are not nested in one another. Null when none does.
+const FunctionInfo* find_by_line(std::span<const FunctionInfo> functions, std::string_view source,
+                                 std::size_t line);
+
+// The note lines for a name that names none of `functions` of the file shown as `file`: the
+// functions there are when they are few, else the closest names, else where to find them all.
+std::string notes_for_name(std::span<const FunctionInfo> functions, std::string_view name,
+                           std::string_view file);
+
+// The note lines for a line that no definition holds: the functions there are and their lines
+// when they are few, else where to find them all.
+std::string notes_for_line(std::span<const FunctionInfo> functions, std::string_view source,
+                           std::string_view file);
+
+}  // namespace tarnwick::cli
