@@ -1,4 +1,4 @@
-# Installs the library, its public headers and the command, with a CMake package
+# Installs the library, its public headers, the command and its manual page, with a CMake package
 # (find_package(tarnwick) gives tarnwick::tarnwick) and a pkg-config file (tarnwick.pc).
 include(CMakePackageConfigHelpers)
 
@@ -10,6 +10,7 @@ install(DIRECTORY include/tarnwick DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} PATTE
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/include/tarnwick/version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarnwick)
 install(TARGETS tarnwick_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES man/tarnwick.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # With a shared library the installed command finds it beside itself, wherever the tree lies.
 file(RELATIVE_PATH TARNWICK_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
 set_target_properties(tarnwick_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${TARNWICK_BIN_TO_LIB}")

@@ -34,7 +34,8 @@ for build in "$@"; do
   echo "$kind library from $build"
   for f in "$prefix/bin/tarnwick" "$prefix/include/tarnwick/generate.h" \
            "$prefix/include/tarnwick/conversion_error.h" "$prefix/include/tarnwick/export.h" \
-           "$prefix/include/tarnwick/version.h" \
+           "$prefix/include/tarnwick/version.h" "$prefix/include/tarnwick/functions.h" \
+           "$prefix/share/man/man1/tarnwick.1" \
            "$libdir/pkgconfig/tarnwick.pc" "$libdir/cmake/tarnwick/tarnwickConfig.cmake"; do
     [[ -e $f ]] || { echo "not installed: $f" >&2; exit 1; }
   done
