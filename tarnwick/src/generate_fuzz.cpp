@@ -4,8 +4,39 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
+#include "tarnwick/functions.h"
 #include "tarnwick/generate.h"
+#include "tarnwick/generate_all.h"
+
+namespace {
+
+// The outline: ranges inside the source and in order, bodies inside their definitions, each
+// function charted from one parse as by its position.
+void check_outline(std::string_view source, const tarnwick::Options& options) {
+  const std::vector<tarnwick::FunctionInfo> functions = tarnwick::list_functions(source);
+  std::size_t previous = 0;
+  for (const tarnwick::FunctionInfo& f : functions) {
+    const bool inside = f.definition.begin <= f.body.begin && f.body.begin <= f.body.end &&
+                        f.body.end <= f.definition.end && f.definition.end <= source.size();
+    if (!inside || f.definition.begin < previous || f.line == 0 || f.column == 0) std::abort();
+    if (f.name.empty() || f.qualified_name.empty()) std::abort();
+    previous = f.definition.begin;
+  }
+  const std::vector<tarnwick::FunctionChart> charts = tarnwick::generate_all(source, options);
+  if (charts.size() != functions.size()) std::abort();
+  if (charts.empty()) return;
+  tarnwick::Options at = options;
+  at.function_at = functions.back().definition.begin;
+  auto alone = tarnwick::generate(source, at);
+  if (alone.has_value() != charts.back().chart.has_value()) std::abort();
+  if (alone ? *alone != *charts.back().chart
+            : alone.error().message() != charts.back().chart.error().message())
+    std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -15,6 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool curly = flags & 2;
   // Bit 2 charts "f" instead of "main", so corpus entries can reach other lookups.
   const auto function = (flags & 4) ? std::optional<std::string_view>("f") : std::nullopt;
+  // Bit 3 takes the outline's road: the listing, every chart of one parse, one by position.
+  if (flags & 8) {
+    check_outline(source,
+                  {.format = tikz ? tarnwick::Format::Tikz : tarnwick::Format::Dot,
+                   .edges = curly ? tarnwick::EdgeStyle::Curved : tarnwick::EdgeStyle::Polyline});
+    return 0;
+  }
   auto result = tarnwick::generate(source, "fuzz.cpp", function, curly, tikz);
   if (!result) {
     // Rendering must hold for every error, and spans must lie inside the source they carry.

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/output_names.h"
@@ -140,7 +141,7 @@ int run_all(const Options& options) {
     sizes[i] = files[i] == "-" ? 0 : fs::file_size(files[i], ignored);
     if (ignored) sizes[i] = 0;
   }
-  std::ranges::stable_sort(order, std::greater<>(), [&](std::size_t i) { return sizes[i]; });
+  std::ranges::sort(order, {}, [&](std::size_t i) { return std::pair(~sizes[i], i); });
 
   std::vector<std::optional<FileOutcome>> outcomes(files.size());
   std::mutex mutex;

@@ -1,6 +1,7 @@
 #include "cli/function_choice.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace tarnwick::cli {
@@ -116,6 +117,7 @@ std::string notes_for_name(std::span<const FunctionInfo> functions, std::string_
   // Close: a few edits away from the whole name or from its last part.
   struct Close {
     std::size_t edits;
+    std::size_t order;
     std::string_view name;
   };
   std::vector<Close> close;
@@ -123,10 +125,10 @@ std::string notes_for_name(std::span<const FunctionInfo> functions, std::string_
   for (std::string_view qualified : names) {
     const std::string_view last = parts_of(qualified).back();
     const std::size_t edits = std::min(distance(name, qualified), distance(name, last));
-    if (edits <= limit) close.push_back({edits, qualified});
+    if (edits <= limit) close.push_back({edits, close.size(), qualified});
   }
   if (close.empty()) return list_hint(file, names.size());
-  std::ranges::stable_sort(close, {}, &Close::edits);
+  std::ranges::sort(close, {}, [](const Close& c) { return std::pair(c.edits, c.order); });
   std::vector<std::string> closest;
   for (std::size_t i = 0; i < close.size() && i < 5; ++i) closest.emplace_back(close[i].name);
   return at + "the closest names are " + joined(closest) + "\n";

@@ -272,9 +272,9 @@ class Walk {
       }
       while (!cursor.next_sibling()) {
         if (!cursor.parent()) {
-          std::stable_sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) {
-            return a.info.definition.begin < b.info.definition.begin;
-          });
+          // Pre-order is source order but for K&R definitions, found at their bodies; no two
+          // definitions begin at the same byte.
+          std::ranges::sort(found_, {}, [](const auto& f) { return f.info.definition.begin; });
           return std::move(found_);
         }
         --depth;
