@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "parser/function_definitions.h"
 #include "parser/grammar.h"
 #include "tarnwick/functions.h"
 
@@ -91,8 +92,25 @@ void BM_BareParse(benchmark::State& state) {
   report(state, source);
 }
 
+// What listing adds to the parse: the walk over a tree parsed beforehand.
+void BM_WalkOnly(benchmark::State& state) {
+  const Source& source = source_of(state.range(0));
+  TSParser* parser = ts_parser_new();
+  ts_parser_set_language(parser, tree_sitter_cpp());
+  TSTree* tree = ts_parser_parse_string(parser, nullptr, source.text.data(),
+                                        static_cast<std::uint32_t>(source.text.size()));
+  for (auto _ : state) {
+    auto found = tarnwick::find_definitions(ts_tree_root_node(tree), source.text);
+    benchmark::DoNotOptimize(found);
+  }
+  ts_tree_delete(tree);
+  ts_parser_delete(parser);
+  report(state, source);
+}
+
 BENCHMARK(BM_BareParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFunctions)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -36,10 +36,11 @@ struct FunctionInfo {
 // defined in class, struct or union bodies (nested ones too), out-of-class definitions,
 // constructors, destructors, operators, conversion functions, templates, K&R C definitions,
 // inside namespaces, extern "C" blocks and preprocessor conditionals alike. Lambdas are not
-// functions here, and members defaulted or deleted without a body (`A() = default;`) are left
-// out: they have nothing to chart. Syntax errors only leave out what the grammar could not
-// read; an empty or unreadable text gives an empty list. Never fails, at any nesting depth.
-// Pure and safe to call from several threads at once.
+// functions here, nor is what the grammar reads as a function defined in a block of another (a
+// GCC nested function, a misread macro); members defaulted or deleted without a body
+// (`A() = default;`) are left out: they have nothing to chart. Syntax errors only leave out what
+// the grammar could not read; an empty or unreadable text gives an empty list. Never fails, at any
+// nesting depth. Pure and safe to call from several threads at once.
 TARNWICK_EXPORT std::vector<FunctionInfo> list_functions(std::string_view source);
 
 }  // namespace tarnwick

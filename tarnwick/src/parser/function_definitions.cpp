@@ -18,8 +18,8 @@ struct Kinds {
   TSSymbol function_definition, template_declaration, namespace_definition, class_specifier,
       struct_specifier, union_specifier, declaration, expression_statement, compound_statement,
       comment, function_declarator, init_declarator, argument_list, call_expression,
-      qualified_identifier, operator_cast, translation_unit, declaration_list, preproc_if,
-      preproc_ifdef, preproc_else, preproc_elif;
+      qualified_identifier, operator_cast, field_declaration_list, translation_unit,
+      declaration_list, preproc_if, preproc_ifdef, preproc_else, preproc_elif;
 };
 
 TSSymbol symbol(const char* name) {
@@ -45,6 +45,7 @@ const Kinds& kinds() {
       .call_expression = symbol("call_expression"),
       .qualified_identifier = symbol("qualified_identifier"),
       .operator_cast = symbol("operator_cast"),
+      .field_declaration_list = symbol("field_declaration_list"),
       .translation_unit = symbol("translation_unit"),
       .declaration_list = symbol("declaration_list"),
       .preproc_if = symbol("preproc_if"),
@@ -55,43 +56,45 @@ const Kinds& kinds() {
   return ids;
 }
 
-// Whether a node of the kind may hold a function definition (a member of a local class) when it
-// stands inside a function body: statements and declarations may, expressions are skipped, as
-// are the local classes a lambda in them could define. This keeps the walk off most nodes.
-bool may_hold_definitions_in_body(std::string_view kind) {
-  if (kind == "expression_statement" || kind == "return_statement" || kind == "break_statement" ||
-      kind == "continue_statement" || kind == "goto_statement" || kind == "throw_statement" ||
-      kind == "co_return_statement" || kind == "co_yield_statement")
-    return false;
-  return kind.ends_with("_statement") || kind.ends_with("_clause") ||
-         kind.starts_with("preproc_") || kind == "declaration" || kind == "class_specifier" ||
-         kind == "struct_specifier" || kind == "union_specifier" ||
-         kind == "field_declaration_list" || kind == "field_declaration" ||
-         kind == "function_definition" || kind == "template_declaration" ||
-         kind == "friend_declaration" || kind == "access_specifier";
+// The kinds whose children may be function definitions, by symbol, but for blocks: the walk
+// always enters them.
+std::vector<bool> container_kinds() {
+  const TSLanguage* language = tree_sitter_cpp();
+  const std::uint32_t count = ts_language_symbol_count(language);
+  std::vector<bool> containers(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::string_view kind = ts_language_symbol_name(language, static_cast<TSSymbol>(i));
+    containers[i] = kind == "translation_unit" || kind == "namespace_definition" ||
+                    kind == "declaration_list" || kind == "field_declaration_list" ||
+                    kind == "friend_declaration" || kind == "linkage_specification" ||
+                    kind == "template_declaration" || kind == "preproc_if" ||
+                    kind == "preproc_ifdef" || kind == "preproc_else" || kind == "preproc_elif" ||
+                    kind == "ERROR";
+  }
+  return containers;
 }
 
-// Whether the walk descends into a node of the kind. A local class's members are the only
-// definitions inside a function body, and what holds no function (a brace-enclosed list of
-// values, an enum's list) may be long.
-struct Descent {
-  std::vector<bool> outside_body, inside_body;  // by symbol
+// Where the words that begin a class, struct or union appear in a source. Elsewhere than
+// directly in a container, a function can only be defined in a local class, so a subtree without
+// such a word needs no walk: that spares most nodes, function bodies and expressions above all.
+class ClassWords {
+ public:
+  explicit ClassWords(std::string_view source) {
+    for (std::string_view word : {"struct", "class", "union"})
+      for (std::size_t i = source.find(word); i != std::string_view::npos;
+           i = source.find(word, i + word.size()))
+        at_.push_back(i);
+    std::ranges::sort(at_);
+  }
+  // Whether one of the words begins in [begin, end).
+  bool any_in(std::size_t begin, std::size_t end) const {
+    auto it = std::lower_bound(at_.begin(), at_.end(), begin);
+    return it != at_.end() && *it < end;
+  }
+
+ private:
+  std::vector<std::size_t> at_;
 };
-
-const Descent& descent() {
-  static const Descent table = [] {
-    const TSLanguage* language = tree_sitter_cpp();
-    const std::uint32_t count = ts_language_symbol_count(language);
-    Descent d{std::vector<bool>(count), std::vector<bool>(count)};
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const std::string_view kind = ts_language_symbol_name(language, static_cast<TSSymbol>(i));
-      d.outside_body[i] = kind != "initializer_list" && kind != "enumerator_list";
-      d.inside_body[i] = may_hold_definitions_in_body(kind);
-    }
-    return d;
-  }();
-  return table;
-}
 
 TSFieldId field(const char* name) {
   return ts_language_field_id_for_name(tree_sitter_cpp(), name,
@@ -150,7 +153,11 @@ std::string_view text_between(std::string_view source, std::size_t begin, std::s
 }
 
 // Adds the ranges of the comments in `node`'s subtree that begin before `end`.
-void collect_comments(TSNode node, std::size_t end, std::vector<SourceRange>& comments) {
+void collect_comments(TSNode node, std::size_t end, std::string_view source,
+                      std::vector<SourceRange>& comments) {
+  // Every comment starts with a slash; most signatures hold none, and need no walk.
+  const std::size_t begin = ts_node_start_byte(node);
+  if (begin >= end || source.substr(begin, end - begin).find('/') == std::string_view::npos) return;
   Cursor cursor(node);
   while (true) {
     const TSNode current = cursor.node();
@@ -259,7 +266,7 @@ std::optional<TSNode> kr_head_name(TSNode node) {
 
 class Walk {
  public:
-  Walk(TSNode root, std::string_view source) : root_(root), source_(source) {}
+  Walk(TSNode root, std::string_view source) : root_(root), source_(source), class_words_(source) {}
 
   std::vector<FoundDefinition> run() {
     Cursor cursor(root_);
@@ -274,7 +281,8 @@ class Walk {
         if (!cursor.parent()) {
           // Pre-order is source order but for K&R definitions, found at their bodies; no two
           // definitions begin at the same byte.
-          std::ranges::sort(found_, {}, [](const auto& f) { return f.info.definition.begin; });
+          auto begin = [](const FoundDefinition& f) { return f.info.definition.begin; };
+          if (!std::ranges::is_sorted(found_, {}, begin)) std::ranges::sort(found_, {}, begin);
           return std::move(found_);
         }
         --depth;
@@ -287,7 +295,8 @@ class Walk {
   struct Scope {
     std::size_t depth;  // of the node that opens it; it holds that node's descendants
     std::string name;
-    bool function = false;  // a function's: what it holds is in a body
+    bool function = false;       // a function's: what it holds is in a body
+    std::size_t body_begin = 0;  // a function's: where its body begins
   };
   struct KrDefinition {
     std::size_t depth;
@@ -308,7 +317,7 @@ class Walk {
     follow_kr(node, symbol, depth);
     const Kinds& k = kinds();
     if (symbol == k.function_definition) {
-      definition(node, depth);
+      if (!in_block(depth)) definition(node, depth);
     } else if (symbol == k.namespace_definition) {
       open_scope(node, depth, "(anonymous namespace)");
     } else if (symbol == k.class_specifier) {
@@ -318,9 +327,25 @@ class Walk {
     } else if (symbol == k.union_specifier) {
       open_scope(node, depth, "(anonymous union)");
     }
-    const Descent& table = descent();
-    if (symbol >= table.inside_body.size()) return true;
-    return functions_open_ > 0 ? table.inside_body[symbol] : table.outside_body[symbol];
+    static const std::vector<bool> containers = container_kinds();
+    // An ERROR node's symbol lies past the grammar's symbols, and it may hold anything.
+    if (symbol >= containers.size() || containers[symbol]) return true;
+    // A block outside any function may hold K&R definitions; inside one, it is a statement.
+    if (symbol == k.compound_statement && functions_open_ == 0) return true;
+    return class_words_.any_in(ts_node_start_byte(node), ts_node_end_byte(node));
+  }
+
+  // Whether the node at `depth` stands in a block of a function rather than in a class body:
+  // what the grammar reads as a definition there (a GCC nested function, or a misread macro) is
+  // a statement of that function.
+  bool in_block(std::size_t depth) const {
+    if (functions_open_ == 0) return false;
+    for (std::size_t d = depth; d-- > 0;) {
+      const TSSymbol symbol = ts_node_symbol(path_[d]);
+      if (symbol == kinds().compound_statement) return true;
+      if (symbol == kinds().field_declaration_list) return false;
+    }
+    return false;
   }
 
   void open_scope(TSNode node, std::size_t depth, std::string_view anonymous) {
@@ -344,7 +369,7 @@ class Walk {
       const bool continues =
           symbol == kinds().comment || (symbol == kinds().declaration && !kr_head_name(node));
       if (continues) {
-        collect_comments(node, ts_node_end_byte(node), kr_->comments);
+        collect_comments(node, ts_node_end_byte(node), source_, kr_->comments);
         return;
       }
       kr_.reset();
@@ -357,7 +382,7 @@ class Walk {
       return;
     if (auto name = kr_head_name(node)) {
       kr_ = KrDefinition{depth, node, *name, {}};
-      collect_comments(node, ts_node_end_byte(node), kr_->comments);
+      collect_comments(node, ts_node_end_byte(node), source_, kr_->comments);
     }
   }
 
@@ -381,7 +406,7 @@ class Walk {
       outer = path_[d - 1];
     const std::size_t signature_end = ts_node_end_byte(*declarator);
     std::vector<SourceRange> comments;
-    collect_comments(outer, signature_end, comments);
+    collect_comments(outer, signature_end, source_, comments);
     add(outer, *name, name_end(*name),
         signature_text(source_, ts_node_start_byte(outer), signature_end, std::move(comments)),
         *body, depth);
@@ -426,6 +451,7 @@ class Walk {
 
   TSNode root_;
   std::string_view source_;
+  ClassWords class_words_;
   std::vector<TSNode> path_;  // the nodes from the root down to the one visited
   std::vector<Scope> scopes_;
   std::size_t functions_open_ = 0;  // the scopes of functions among scopes_

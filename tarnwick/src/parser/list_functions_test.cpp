@@ -86,6 +86,10 @@ TEST(ListFunctions, NamesSignaturesAndPlaces) {
        "int x = [] { struct S { int h() { return 2; } }; return 0; }();\n",
        {"run | run | void run() | 1:1", "run()::Local::g | g | int g() | 3:18",
         "S::h | h | int h() | 5:25"}},
+      {"what the grammar reads as a function defined in a block is a statement there",
+       "void f() { int g() { return 1; } }\n"
+       "void h() { struct S { int m() { return 1; } }; int g() { return 2; } }\n",
+       {"f | f | void f() | 1:1", "h | h | void h() | 2:1", "h()::S::m | m | int m() | 2:23"}},
       {"signatures on one line, without comments; columns count characters",
        "/* é */ static inline\nint\tf(int a, // the first\n      int b /* and */) noexcept {}\n"
        "auto g() -> int { return 1; }\n",
