@@ -172,6 +172,15 @@ Explanation explain(const ConversionError& error, std::string_view source) {
             return nowhere("no function " + quoted(e.name) + " defined in the source",
                            "the chart is drawn for a function defined with its body");
           },
+          [&](const error::NoFunctionAtPosition& e) {
+            constexpr std::string_view note =
+                "a chart by position takes the offset where a listed definition begins";
+            if (e.span.offset > source.size())
+              return nowhere("no function definition begins at byte " +
+                                 std::to_string(e.span.offset) + ", past the end of the source",
+                             note);
+            return at(source, e.span, "no function definition begins here", std::string(note));
+          },
           [&](const error::GrammarRejected& e) {
             return nowhere("the tree-sitter runtime refused the C++ grammar (language version " +
                                std::to_string(e.version) + ")",

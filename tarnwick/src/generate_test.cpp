@@ -1,6 +1,7 @@
 // The whole conversion, source text in, DOT text or TikZ document out.
 #include "tarnwick/generate.h"
 #include "error_payload.h"
+#include "tarnwick/explain.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,15 @@ TEST(Generate, APositionNoDefinitionBeginsAtFails) {
     EXPECT_EQ(*text.error().span(), (DiagnosticSpan{at, 0}));
     EXPECT_EQ(text.error().source(), nullptr);
   }
+  // Explained at the position, or past the end.
+  const Explanation here =
+      explain(generate(source, {.function_at = source.find("int g")}).error(), source);
+  EXPECT_EQ(here.headline, "no function definition begins here");
+  EXPECT_EQ(here.location, (SourceLocation{source.find("int g"), 2, 1}));
+  const Explanation past = explain(generate(source, {.function_at = 1000}).error(), source);
+  EXPECT_EQ(past.headline,
+            "no function definition begins at byte 1000, past the end of the source");
+  EXPECT_EQ(past.location, std::nullopt);
   // The position is looked up before the bytes are checked, as the name is.
   EXPECT_EQ(generate("int f() {} // \xff", {.function_at = 0}).error().kind(),
             ErrorKind::SourceNotUtf8);
