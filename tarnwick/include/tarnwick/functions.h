@@ -25,8 +25,8 @@ struct FunctionInfo {
                                // "(anonymous struct)::f", and "outer()::Local::f" in a function
   std::string signature;       // the text before the body, comments and initializers left out:
                                // "template <class T> T max(T a, T b)", "int f(a) int a;" (K&R)
-  std::size_t line = 0;        // where `definition` begins, from 1
-  std::size_t column = 0;      // from 1, counted in characters (UTF-8 code points), as compilers do
+  std::size_t line = 0;        // where `definition` begins, from 1, counted as locate() counts
+  std::size_t column = 0;      // (tarnwick/explain.h): columns in characters, as compilers do
   SourceRange definition;      // the whole definition, its template headers included
   SourceRange body;            // the braced body
   bool operator==(const FunctionInfo&) const = default;

@@ -40,10 +40,15 @@ bool part_named(std::string_view asked, std::string_view part) {
          (asked.find('<') == std::string_view::npos && asked == without_arguments(part));
 }
 
+// The line the definition ends on; LF, CR LF and a lone CR each end a line, as in f.line.
 std::size_t end_line(const FunctionInfo& f, std::string_view source) {
   const std::size_t end = std::min(f.definition.end, source.size());
-  const std::size_t begin = std::min(f.definition.begin, end);
-  return f.line + std::count(source.begin() + begin, source.begin() + end, '\n');
+  std::size_t line = f.line;
+  for (std::size_t i = std::min(f.definition.begin, end); i < end; ++i)
+    if (source[i] == '\n' ||
+        (source[i] == '\r' && (i + 1 == source.size() || source[i + 1] != '\n')))
+      ++line;
+  return line;
 }
 
 // The edit distance of two short texts (insertions, deletions and replacements of bytes).
