@@ -3,9 +3,7 @@
 #include "draw_chart.h"
 #include "parser/parse.h"
 #include "utf8.h"
-
-#include <memory>
-#include <new>
+#include "without_throwing.h"
 
 namespace tarnwick {
 namespace {
@@ -19,25 +17,6 @@ std::expected<std::string, ConversionError> convert(std::string_view source,
   if (!tree) return std::unexpected(std::move(tree.error()));
   // A parse failure takes precedence over bytes that are not UTF-8.
   return draw_chart(std::move(*tree), source, check_utf8(source), options);
-}
-
-// The error for memory running out, made without allocating, since memory is short when it is
-// needed: it points at a payload that lives as long as the program and is owned by no one.
-ConversionError out_of_memory() {
-  static const detail::ErrorPayload payload{error::OutOfMemory{}};
-  return ConversionError(
-      std::shared_ptr<const detail::ErrorPayload>(std::shared_ptr<void>(), &payload));
-}
-
-// Runs a conversion; memory running out anywhere in it, on this thread or on a helper thread
-// of a deep recursion, becomes an error value.
-template <class F>
-std::expected<std::string, ConversionError> without_throwing(F&& conversion) {
-  try {
-    return conversion();
-  } catch (const std::bad_alloc&) {
-    return std::unexpected(out_of_memory());
-  }
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 #include "tarnwick/generate_all.h"
 
+#include <new>
+
 #include "draw_chart.h"
 #include "parser/function_definitions.h"
 #include "parser/grammar.h"
 #include "parser/parse.h"
 #include "parser/syntax_tree.h"
 #include "utf8.h"
+#include "without_throwing.h"
 
 namespace tarnwick {
 
-std::vector<FunctionChart> generate_all(std::string_view source, const Options& options) {
+std::vector<FunctionChart> generate_all(std::string_view source, const Options& options) try {
   auto parser = make_parser(tree_sitter_cpp());
   if (!parser) return {};
   auto tree = parse_syntax(**parser, source);
@@ -17,12 +20,17 @@ std::vector<FunctionChart> generate_all(std::string_view source, const Options& 
   const std::expected<void, Utf8Error> source_utf8 = check_utf8(source);
   std::vector<FunctionChart> charts;
   for (FoundDefinition& found : find_definitions(ts_tree_root_node(tree->get()), source)) {
-    auto statements = parse_body(found.body, source);
-    charts.push_back({std::move(found.info),
-                      statements ? draw_chart(std::move(*statements), source, source_utf8, options)
-                                 : std::unexpected(std::move(statements.error()))});
+    // Memory running out in one chart fails that chart alone, as generate would.
+    auto chart = without_throwing([&]() -> std::expected<std::string, ConversionError> {
+      auto statements = parse_body(found.body, source);
+      if (!statements) return std::unexpected(std::move(statements.error()));
+      return draw_chart(std::move(*statements), source, source_utf8, options);
+    });
+    charts.push_back({std::move(found.info), std::move(chart)});
   }
   return charts;
+} catch (const std::bad_alloc&) {
+  return {};  // not even the list fits
 }
 
 }  // namespace tarnwick

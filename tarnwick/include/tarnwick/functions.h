@@ -40,7 +40,8 @@ struct FunctionInfo {
 // GCC nested function, a misread macro); members defaulted or deleted without a body
 // (`A() = default;`) are left out: they have nothing to chart. Syntax errors only leave out what
 // the grammar could not read; an empty or unreadable text gives an empty list. Never fails, at any
-// nesting depth. Pure and safe to call from several threads at once.
+// nesting depth, and throws nothing (memory running out gives an empty list). Pure and safe to
+// call from several threads at once.
 TARNWICK_EXPORT std::vector<FunctionInfo> list_functions(std::string_view source);
 
 }  // namespace tarnwick

@@ -21,7 +21,9 @@ struct FunctionChart {
 // Each function that list_functions(source) lists, in its order, with the chart that
 // generate(source, options) gives for it by its position (options.function and
 // options.function_at are not read). Parses once, so it costs far less than one generate per
-// function. Empty when nothing is listed. Pure and safe to call from several threads at once.
+// function. Empty when nothing is listed. Throws nothing: memory running out fails a chart with
+// OutOfMemory, or, when not even the list fits, gives an empty list. Pure and safe to call from
+// several threads at once.
 TARNWICK_EXPORT std::vector<FunctionChart> generate_all(std::string_view source,
                                                         const Options& options = {});
 

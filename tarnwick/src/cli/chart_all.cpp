@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -87,8 +88,10 @@ std::expected<std::string, std::string> write_temporary(const fs::path& dir, std
   return path;
 }
 
+// Runs on a worker thread, where an exception would end the program: memory running out counts
+// the file as not read.
 FileOutcome chart_file(const std::string& path, const Options& options, const fs::path& dir,
-                       mode_t mode) {
+                       mode_t mode) try {
   const std::optional<std::string> source = read_source(path);
   if (!source) return {};
   FileOutcome outcome{.read = true, .functions = {}};
@@ -114,6 +117,9 @@ FileOutcome chart_file(const std::string& path, const Options& options, const fs
     outcome.functions.push_back(std::move(o));
   }
   return outcome;
+} catch (const std::bad_alloc&) {
+  std::fprintf(stderr, "tarnwick: cannot chart %s: out of memory\n", path.c_str());
+  return {};
 }
 
 }  // namespace

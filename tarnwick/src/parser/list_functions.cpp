@@ -1,12 +1,14 @@
 #include "tarnwick/functions.h"
 
+#include <new>
+
 #include "parser/function_definitions.h"
 #include "parser/grammar.h"
 #include "parser/syntax_tree.h"
 
 namespace tarnwick {
 
-std::vector<FunctionInfo> list_functions(std::string_view source) {
+std::vector<FunctionInfo> list_functions(std::string_view source) try {
   auto parser = make_parser(tree_sitter_cpp());
   if (!parser) return {};
   auto tree = parse_syntax(**parser, source);
@@ -15,6 +17,8 @@ std::vector<FunctionInfo> list_functions(std::string_view source) {
   for (FoundDefinition& found : find_definitions(ts_tree_root_node(tree->get()), source))
     functions.push_back(std::move(found.info));
   return functions;
+} catch (const std::bad_alloc&) {
+  return {};  // not even the list fits
 }
 
 }  // namespace tarnwick
