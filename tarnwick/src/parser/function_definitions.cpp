@@ -13,8 +13,7 @@
 namespace tarnwick {
 namespace {
 
-// The grammar's ids of the kinds the walk tells apart: comparing ids costs less than names,
-// and the walk looks at every node of the tree.
+// The grammar's ids of the kinds the walk tells apart: comparing ids costs less than names.
 struct Kinds {
   TSSymbol function_definition, template_declaration, namespace_definition, class_specifier,
       struct_specifier, union_specifier, declaration, expression_statement, compound_statement,
@@ -57,8 +56,8 @@ const Kinds& kinds() {
   return ids;
 }
 
-// The kinds whose children may be function definitions, by symbol, but for blocks: the walk
-// always enters them.
+// By symbol, the kinds whose children may be function definitions (blocks aside, which hold them
+// only outside functions): the walk always enters them.
 std::vector<bool> container_kinds() {
   const TSLanguage* language = tree_sitter_cpp();
   const std::uint32_t count = ts_language_symbol_count(language);
@@ -69,8 +68,7 @@ std::vector<bool> container_kinds() {
                     kind == "declaration_list" || kind == "field_declaration_list" ||
                     kind == "friend_declaration" || kind == "linkage_specification" ||
                     kind == "template_declaration" || kind == "preproc_if" ||
-                    kind == "preproc_ifdef" || kind == "preproc_else" || kind == "preproc_elif" ||
-                    kind == "ERROR";
+                    kind == "preproc_ifdef" || kind == "preproc_else" || kind == "preproc_elif";
   }
   return containers;
 }
@@ -324,8 +322,7 @@ class Walk {
   struct Scope {
     std::size_t depth;  // of the node that opens it; it holds that node's descendants
     std::string name;
-    bool function = false;       // a function's: what it holds is in a body
-    std::size_t body_begin = 0;  // a function's: where its body begins
+    bool function = false;  // a function's: what it holds is in a body
   };
   struct KrDefinition {
     std::size_t depth;
