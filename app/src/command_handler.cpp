@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "tarnwick/explain.h"
 #include "tarnwick/generate.h"
 
 namespace tarnwick::app {
@@ -46,15 +47,29 @@ Answer generate_graphviz(const std::string& code) {
   return std::move(*dot);
 }
 
-// The outcome as a value the page reads: the failure is a result too, with its span.
+json span_of(std::size_t offset, std::size_t length) {
+  return json{{"offset", offset}, {"length", length}};
+}
+
+// The error in the user's terms: a headline, a note, and the bytes of the place it names.
+json explanation_of(const ConversionError& error, const std::string& code) {
+  const Explanation explained = explain(error, code);
+  json place = nullptr;
+  if (explained.location) place = span_of(explained.location->offset, explained.length);
+  return json{{"headline", explained.headline}, {"note", explained.note}, {"span", place}};
+}
+
+// The outcome as a value the page reads: the failure is a result too, with its span and its
+// explanation.
 Answer generate_chart(const std::string& code) {
   auto dot = chart(code);
   if (dot) return to_text(json{{"ok", true}, {"dot", std::move(*dot)}});
   json span = nullptr;
-  if (const DiagnosticSpan* s = dot.error().span())
-    span = json{{"offset", s->offset}, {"length", s->length}};
-  return to_text(
-      json{{"ok", false}, {"message", dot.error().message()}, {"span", std::move(span)}});
+  if (const DiagnosticSpan* s = dot.error().span()) span = span_of(s->offset, s->length);
+  return to_text(json{{"ok", false},
+                      {"message", dot.error().message()},
+                      {"span", std::move(span)},
+                      {"explanation", explanation_of(dot.error(), code)}});
 }
 
 }  // namespace

@@ -106,9 +106,31 @@ INSTANTIATE_TEST_SUITE_P(
              Ok(nlohmann::json{{"ok", true}, {"dot", kSampleDot}}.dump())},
         Case{
             "ChartOfEmptyCode", "generate_chart", code_args(""),
-            Ok(R"({"message":"target function not found","ok":false,"span":{"length":4,"offset":0}})")},
-        Case{"ChartOfStrayBreak", "generate_chart", code_args(kStrayBreak),
-             Ok(R"({"message":"unexpected break","ok":false,"span":{"length":6,"offset":22}})")},
+            Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
+               R"("note":"the chart is drawn for a function defined with its body","span":null},)"
+               R"("message":"target function not found","ok":false,"span":{"length":4,"offset":0}})")},
+        Case{
+            "ChartOfStrayBreak", "generate_chart", code_args(kStrayBreak),
+            Ok(R"({"explanation":{"headline":"break statement not within a loop or switch",)"
+               R"("note":"a break leaves the innermost loop or switch, and this one stands in none",)"
+               R"("span":{"length":6,"offset":22}},)"
+               R"("message":"unexpected break","ok":false,"span":{"length":6,"offset":22}})")},
+        // The internal listing stays in the message; the explanation names the goto and its label.
+        Case{"ChartOfGotoNowhere", "generate_chart", code_args("int main() { goto nowhere; }"),
+             Ok(nlohmann::json{
+                 {"ok", false},
+                 {"message",
+                  "unexpected outgoing edge: NodeIndex(4), neighbors: [], graph: digraph {\n"
+                  "    0 [ label = \"Begin\" ]\n    1 [ label = \"End\" ]\n"
+                  "    4 [ label = \"Dummy\" ]\n    0 -> 4 [ label = \"Normal\" ]\n}\n"},
+                 {"span", nullptr},
+                 {"explanation",
+                  {{"headline", "goto to undefined label 'nowhere'"},
+                   {"note",
+                    "no charted statement carries the label; statements left out of the "
+                    "chart (such as throw or try) take their labels with them"},
+                   {"span", {{"offset", 13}, {"length", 13}}}}}}
+                    .dump())},
         Case{"ChartOfNonAscii", "generate_chart", code_args("int main() { puts(\"流程\"); }"),
              Ok(nlohmann::json{{"ok", true},
                                {"dot",

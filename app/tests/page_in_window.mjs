@@ -232,7 +232,16 @@ test('command calls are answered with the result or the failure text', async () 
   const chart = await call('invoke', { cmd: 'generate_chart', args: { code: sample } });
   assert.deepEqual(JSON.parse(chart.result), { ok: true, dot: dot.result });
   const failed = await call('invoke', { cmd: 'generate_chart', args: { code: 'int main() { break; }' } });
-  assert.deepEqual(JSON.parse(failed.result), { ok: false, message: 'unexpected break', span: { offset: 13, length: 6 } });
+  assert.deepEqual(JSON.parse(failed.result), {
+    ok: false,
+    message: 'unexpected break',
+    span: { offset: 13, length: 6 },
+    explanation: {
+      headline: 'break statement not within a loop or switch',
+      note: 'a break leaves the innermost loop or switch, and this one stands in none',
+      span: { offset: 13, length: 6 },
+    },
+  });
   assert.deepEqual(await call('invoke', { cmd: 'take_restored_text', args: {} }), { result: 'null' });
 });
 

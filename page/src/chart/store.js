@@ -11,8 +11,9 @@ export function createChartStore({ code = '', layoutService }) {
     code,
     functionName: 'main',
     dot: '',
-    // The last conversion's failure: { message, span: { offset, length } | null, code: the
-    // text converted }, or null.
+    // The last conversion's failure: { message, span: { offset, length } | null, explanation:
+    // { headline, note, span } | null, code: the text converted }, or null. The explanation's
+    // span is where the fault is, also for errors whose message names no statement.
     conversionError: null,
     layout: { status: 'idle', boxes: 0, svg: '', svgDot: '', error: '' },
   })
@@ -40,11 +41,17 @@ export function createChartStore({ code = '', layoutService }) {
     setCode(text) {
       state.code = text
     },
-    // Applies one conversion answer ({ ok, dot } or { ok: false, message, span }) for the text
-    // `code`; a new DOT text starts its layout, which makes any running one obsolete.
+    // Applies one conversion answer ({ ok, dot } or { ok: false, message, span, explanation })
+    // for the text `code`; a new DOT text starts its layout, which makes any running one obsolete.
     applyConversion(answer, code) {
       if (!answer.ok) {
-        state.conversionError = { message: answer.message, span: answer.span ?? null, code }
+        const explanation = answer.explanation ?? null
+        state.conversionError = {
+          message: answer.message,
+          span: explanation?.span ?? answer.span ?? null,
+          explanation,
+          code,
+        }
         return
       }
       state.conversionError = null

@@ -86,7 +86,12 @@ describe('the chart store', () => {
     const store = createChartStore({ layoutService: layouts })
     store.applyConversion({ ok: true, dot: DOT_A }, 'a')
     store.applyConversion({ ok: false, message: 'target function not found', span: null }, '')
-    expect(store.state.conversionError).toEqual({ message: 'target function not found', span: null, code: '' })
+    expect(store.state.conversionError).toEqual({
+      message: 'target function not found',
+      span: null,
+      explanation: null,
+      code: '',
+    })
     layouts.jobs[0].finish('<svg>A</svg>')
     await flush()
     expect(store.state).toMatchObject({ dot: DOT_A, layout: { status: 'done', svg: '<svg>A</svg>' } })
@@ -96,5 +101,13 @@ describe('the chart store', () => {
     expect(store.state.conversionError.span).toEqual(span)
     store.applyConversion({ ok: true, dot: DOT_A }, 'a')
     expect(store.state.conversionError).toBeNull()
+  })
+
+  it('marks the place the explanation names, also where the message names no statement', () => {
+    const store = createChartStore({ layoutService: controlledLayouts() })
+    const explanation = { headline: "goto to undefined label 'nowhere'", note: '', span: { offset: 13, length: 13 } }
+    store.applyConversion({ ok: false, message: 'unexpected outgoing edge: …', span: null, explanation }, 'int main() { goto nowhere; }')
+    expect(store.state.conversionError.span).toEqual({ offset: 13, length: 13 })
+    expect(store.state.conversionError.explanation).toEqual(explanation)
   })
 })

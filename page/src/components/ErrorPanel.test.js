@@ -30,4 +30,22 @@ describe('ErrorPanel', () => {
     const wrapper = mount(ErrorPanel, { props: { error: { message: LISTING, span: { offset, length: 13 }, code } } })
     expect(wrapper.find('.chart-error-location').text()).toBe('Line 2, column 12')
   })
+
+  it('puts the explanation first, its note below, and the whole message behind "details"', () => {
+    const code = 'int main() {\n  goto nowhere;\n}\n'
+    const explanation = { headline: "goto to undefined label 'nowhere'", note: 'no charted statement carries the label' }
+    const error = { message: LISTING, span: { offset: 15, length: 13 }, explanation, code }
+    const wrapper = mount(ErrorPanel, { props: { error } })
+    expect(wrapper.find('.chart-error-headline').text()).toBe("goto to undefined label 'nowhere'")
+    expect(wrapper.find('.chart-error-note').text()).toBe('no charted statement carries the label')
+    expect(wrapper.find('.chart-error-location').text()).toBe('Line 2, column 3')
+    expect(wrapper.find('details pre').text()).toBe(LISTING.trim())
+  })
+
+  it('has no details when the message says what the headline says', () => {
+    const explanation = { headline: 'unexpected break', note: '' }
+    const wrapper = mount(ErrorPanel, { props: { error: { message: 'unexpected break', span: null, explanation, code: '' } } })
+    expect(wrapper.find('details').exists()).toBe(false)
+    expect(wrapper.find('.chart-error-note').exists()).toBe(false)
+  })
 })

@@ -155,7 +155,7 @@ describe('MainPage', () => {
     await vi.advanceTimersByTimeAsync(1000)
     type(wrapper, code)
     await flushPromises()
-    const mark = { message: 'label not found: nowhere', span, code }
+    const mark = { message: 'label not found: nowhere', span, explanation: null, code }
     expect(rendererProps(wrapper).error).toEqual(mark)
     expect(wrapper.findComponent(CodeEditorStub).props('mark')).toEqual(mark)
   })
