@@ -48,9 +48,23 @@ describe('tarnwick-gui', { concurrency: false }, () => {
     assert.match(shown.text, /\n {2}cout << a \+ b << endl;\n {2}return a;\n\}\n$/)
   })
 
-  it('shows "target function not found" for an empty editor, and a picture again after the next good edit', async () => {
+  it('explains an empty editor in words, and shows a picture again after the next good edit', async () => {
     await app.clearEditor()
-    assert.equal((await app.waitForError('target function not found')).text, '')
+    assert.equal((await app.waitForError("no function 'main' defined in the source")).text, '')
+
+    // The library's message is folded away; the headline names the goto and its label, and the
+    // editor marks the goto.
+    await app.typeInEditor('int main() {', Key.enter, 'goto nowhere;')
+    await app.waitForError("goto to undefined label 'nowhere'")
+    const marked = await app.session.execute(`return {
+      mark: [...document.querySelectorAll('.chart-error-mark')].map((m) => m.textContent).join(''),
+      location: document.querySelector('.chart-error-location')?.textContent,
+      details: document.querySelector('.chart-error-details pre')?.textContent,
+    }`)
+    assert.equal(marked.mark, 'goto nowhere;')
+    assert.equal(marked.location, 'Line 2, column 3')
+    assert.match(marked.details, /^unexpected outgoing edge: NodeIndex\(4\), neighbors: \[\], graph: digraph \{/)
+    await app.clearEditor()
 
     // Non-ASCII text travels as UTF-8 all the way into the picture.
     await app.typeInEditor('int main() { if (x > 0) puts("流程图 ünï"); }')

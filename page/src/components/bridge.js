@@ -8,8 +8,9 @@ export async function generateGraphviz(code) {
   return String(result)
 }
 
-// Resolves with the conversion of `code`: { ok: true, dot } or { ok: false, message, span },
-// span being the failing statement's UTF-8 byte range ({ offset, length }) or null. A refused
+// Resolves with the conversion of `code`: { ok: true, dot } or { ok: false, message, span,
+// explanation }, span being the failing statement's UTF-8 byte range ({ offset, length }) or
+// null, explanation the error in the user's terms ({ headline, note, span }) or null. A refused
 // call (an application without the command, say) is a failure with its text and no span.
 export async function generateChart(code) {
   let answer
@@ -22,7 +23,17 @@ export async function generateChart(code) {
     console.log(answer.dot)
     return { ok: true, dot: String(answer.dot) }
   }
-  return { ok: false, message: String(answer.message), span: validSpan(answer.span) }
+  return {
+    ok: false,
+    message: String(answer.message),
+    span: validSpan(answer.span),
+    explanation: validExplanation(answer.explanation),
+  }
+}
+
+function validExplanation(explanation) {
+  if (typeof explanation?.headline !== 'string' || !explanation.headline) return null
+  return { headline: explanation.headline, note: String(explanation.note ?? ''), span: validSpan(explanation.span) }
 }
 
 function validSpan(span) {

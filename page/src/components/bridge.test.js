@@ -52,7 +52,22 @@ describe('generateChart', () => {
     ['with a damaged span', { offset: -1, length: 'x' }, null],
   ])('answers a failure %s', async (_, span, expected) => {
     answering(JSON.stringify({ ok: false, message: 'label not found: nowhere', span, headline: 'ignored' }))
-    await expect(generateChart('x')).resolves.toEqual({ ok: false, message: 'label not found: nowhere', span: expected })
+    await expect(generateChart('x')).resolves.toEqual({
+      ok: false,
+      message: 'label not found: nowhere',
+      span: expected,
+      explanation: null,
+    })
+  })
+
+  it.each([
+    ['whole', { headline: 'goto to undefined label', note: 'n', span: { offset: 1, length: 2 } },
+      { headline: 'goto to undefined label', note: 'n', span: { offset: 1, length: 2 } }],
+    ['without a place', { headline: 'h', note: '', span: null }, { headline: 'h', note: '', span: null }],
+    ['without a headline', { note: 'n' }, null],
+  ])('answers a failure with an explanation %s', async (_, explanation, expected) => {
+    answering(JSON.stringify({ ok: false, message: 'm', span: null, explanation }))
+    await expect(generateChart('x')).resolves.toMatchObject({ explanation: expected })
   })
 
   it('turns a refused call into a failure with its text', async () => {
