@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "atomic_write.h"
+#include "files/atomic_write.h"
 
 namespace tarnwick::shell {
 
@@ -19,7 +19,7 @@ std::expected<void, std::string> FileWriter::write(std::string_view path,
                            ": only the file just chosen in the save dialog may be written");
   allowed_.reset();
   const std::filesystem::path file{std::string(path)};
-  auto written = write_file_atomically(file, contents);
+  auto written = files::write_file_atomically(file, contents);
   if (written) return {};
   std::string reason = std::generic_category().message(written.error().error);
   if (!reason.empty())

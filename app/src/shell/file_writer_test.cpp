@@ -12,12 +12,14 @@
 #include <iterator>
 #include <set>
 
-#include "atomic_write.h"
+#include "files/atomic_write.h"
 
 namespace tarnwick::shell {
 namespace {
 
 namespace fs = std::filesystem;
+using files::write_file_atomically;
+using files::WriteFailure;
 
 std::string read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

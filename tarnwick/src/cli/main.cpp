@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "cli/atomic_file.h"
 #include "cli/chart_all.h"
 #include "cli/chart_one.h"
 #include "cli/list.h"
 #include "cli/options.h"
 #include "cli/picture.h"
 #include "cli/read_source.h"
+#include "files/atomic_write.h"
 #include "tarnwick/generate.h"
 #include "tarnwick/version.h"
 
@@ -45,8 +45,9 @@ int deliver(const Options& options, std::string text) {
     text = std::move(*picture);
   }
   if (options.output) {
-    if (auto written = tarnwick::cli::write_file_atomically(*options.output, text); !written) {
-      std::fprintf(stderr, "tarnwick: %s\n", written.error().c_str());
+    if (auto written = tarnwick::files::write_file_atomically(*options.output, text); !written) {
+      std::fprintf(stderr, "tarnwick: cannot write %s: %s\n", options.output->c_str(),
+                   std::strerror(written.error().error));
       return kFailure;
     }
     return 0;

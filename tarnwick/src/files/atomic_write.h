@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarnwick::shell {
+namespace tarnwick::files {
 
 // Why a write failed: the step, the system's error number, and whether the new content is in
 // place all the same (only the folder's flush failed, so the rename may not survive a crash).
@@ -37,4 +37,4 @@ std::expected<void, WriteFailure> write_file_atomically(const std::filesystem::p
                                                         std::string_view contents,
                                                         const WriteSeams& seams = {});
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::files

@@ -1,4 +1,4 @@
-#include "atomic_write.h"
+#include "files/atomic_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <random>
 
-namespace tarnwick::shell {
+namespace tarnwick::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -160,4 +160,4 @@ std::expected<void, WriteFailure> write_file_atomically(const fs::path& path,
   return {};
 }
 
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::files

@@ -1,4 +1,4 @@
-#include "atomic_write.h"
+#include "files/atomic_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-namespace tarnwick::shell {
+namespace tarnwick::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -158,4 +158,4 @@ TEST_F(AtomicWriteTest, AFailedFlushOfTheFolderIsReported) {
 }
 
 }  // namespace
-}  // namespace tarnwick::shell
+}  // namespace tarnwick::files
