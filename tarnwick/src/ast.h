@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -32,7 +33,14 @@ struct Label {
 
 // The variants of AstKind. Every text is an exact byte copy of one syntax node, or a fixed word.
 namespace ast {
-struct Dummy {};
+// A syntax node the parser does not translate. `grammar_kind` is the grammar's name of its kind
+// (static storage), or "" for an anonymous token such as a brace. `rest_of_switch`: it stands
+// for the items of a switch body from this node on, which hold no case group the chart can
+// enter (a preprocessor block around case labels, a syntax error).
+struct Dummy {
+  std::string_view grammar_kind{};
+  bool rest_of_switch = false;
+};
 struct Compound {
   std::vector<AstRef> children;
 };
@@ -87,11 +95,25 @@ struct Switch {
 struct Goto {
   std::string label;
 };
+// A range-based for loop.
+struct RangeFor {
+  std::string head;  // from "for" to its ")": `for (auto x : v)`
+  AstRef body;
+};
+// One catch clause of a try statement.
+struct Handler {
+  std::string clause;  // from "catch" to its ")": `catch (const E &e)`, or "catch" without one
+  AstRef body;         // a Compound
+};
+struct Try {
+  AstRef body;  // a Compound
+  std::vector<Handler> handlers;
+};
 }  // namespace ast
 
-using AstKind =
-    std::variant<ast::Dummy, ast::Compound, ast::Simple, ast::Continue, ast::Break, ast::Return,
-                 ast::If, ast::While, ast::DoWhile, ast::For, ast::Switch, ast::Goto>;
+using AstKind = std::variant<ast::Dummy, ast::Compound, ast::Simple, ast::Continue, ast::Break,
+                             ast::Return, ast::If, ast::While, ast::DoWhile, ast::For, ast::Switch,
+                             ast::Goto, ast::RangeFor, ast::Try>;
 
 struct AstNode {
   AstKind kind;
@@ -108,7 +130,8 @@ struct AstNode {
 };
 
 // Calls f on each child link of `kind` (an AstKind, const or not): a Compound's children in
-// order, an If's consequence then alternative, a loop's or switch's body. Null links included.
+// order, an If's consequence then alternative, a loop's or switch's body, a Try's body then its
+// handlers' bodies. Null links included.
 template <class Kind, class F>
 void for_each_child_link(Kind& kind, F&& f) {
   std::visit(
@@ -119,6 +142,9 @@ void for_each_child_link(Kind& kind, F&& f) {
         } else if constexpr (std::is_same_v<K, ast::If>) {
           f(k.consequence);
           f(k.alternative);
+        } else if constexpr (std::is_same_v<K, ast::Try>) {
+          f(k.body);
+          for (auto& handler : k.handlers) f(handler.body);
         } else if constexpr (requires { k.body; }) {
           f(k.body);
         }

@@ -18,13 +18,14 @@ std::vector<FunctionChart> generate_all(std::string_view source, const Options& 
   auto tree = parse_syntax(**parser, source);
   if (!tree) return {};
   const std::expected<void, Utf8Error> source_utf8 = check_utf8(source);
+  const Coverage coverage = options.all_statements ? Coverage::All : Coverage::Basic;
   std::vector<FunctionChart> charts;
   for (FoundDefinition& found : find_definitions(ts_tree_root_node(tree->get()), source)) {
     // Memory running out in one chart fails that chart alone, as generate would.
     auto chart = without_throwing([&]() -> std::expected<std::string, ConversionError> {
-      auto statements = parse_body(found.body, source);
-      if (!statements) return std::unexpected(std::move(statements.error()));
-      return draw_chart(std::move(*statements), source, source_utf8, options);
+      auto parsed = parse_body(found.body, source, coverage);
+      if (!parsed) return std::unexpected(std::move(parsed.error()));
+      return draw_chart(std::move(parsed->body), source, source_utf8, options);
     });
     charts.push_back({std::move(found.info), std::move(chart)});
   }

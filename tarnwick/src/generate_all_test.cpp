@@ -46,6 +46,28 @@ TEST(GenerateAll, GivesWhatGenerateGivesByPosition) {
   }
 }
 
+// The option charts what is left out otherwise, in every function, as generate does.
+TEST(GenerateAll, HonoursAllStatements) {
+  constexpr std::string_view source =
+      "int r(int* v) { for (int x : v) { if (x) throw 1; } return 0; }\n"
+      "int s() { try { g(); } catch (...) { h(); } return 0; }\n";
+  const std::vector<FunctionInfo> functions = list_functions(source);
+  ASSERT_EQ(functions.size(), 2u);
+  for (bool all : {false, true}) {
+    const Options options{.all_statements = all};
+    const std::vector<FunctionChart> charts = generate_all(source, options);
+    ASSERT_EQ(charts.size(), functions.size());
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+      Options at = options;
+      at.function_at = functions[i].definition.begin;
+      EXPECT_EQ(text_of(charts[i].chart), text_of(generate(source, at)));
+      const std::string_view shown = i == 0 ? "throw 1" : "h()";
+      EXPECT_EQ(text_of(charts[i].chart).find(shown) != std::string::npos, all)
+          << functions[i].qualified_name << (all ? " with" : " without") << " the option";
+    }
+  }
+}
+
 TEST(GenerateAll, NothingToChart) {
   EXPECT_TRUE(generate_all("").empty());
   EXPECT_TRUE(generate_all("int f(); {{{").empty());

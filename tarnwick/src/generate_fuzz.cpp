@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tarnwick/convert.h"
 #include "tarnwick/functions.h"
 #include "tarnwick/generate.h"
 #include "tarnwick/generate_all.h"
@@ -46,14 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool curly = flags & 2;
   // Bit 2 charts "f" instead of "main", so corpus entries can reach other lookups.
   const auto function = (flags & 4) ? std::optional<std::string_view>("f") : std::nullopt;
+  // Bit 4 charts every statement.
+  const bool all_statements = (flags & 16) != 0;
   // Bit 3 takes the outline's road: the listing, every chart of one parse, one by position.
   if (flags & 8) {
     check_outline(source,
                   {.format = tikz ? tarnwick::Format::Tikz : tarnwick::Format::Dot,
-                   .edges = curly ? tarnwick::EdgeStyle::Curved : tarnwick::EdgeStyle::Polyline});
+                   .edges = curly ? tarnwick::EdgeStyle::Curved : tarnwick::EdgeStyle::Polyline,
+                   .all_statements = all_statements});
     return 0;
   }
-  auto result = tarnwick::generate(source, "fuzz.cpp", function, curly, tikz);
+  auto result = tarnwick::convert(
+      source, {.function = function ? std::optional<std::string>(*function) : std::nullopt,
+               .format = tikz ? tarnwick::Format::Tikz : tarnwick::Format::Dot,
+               .edges = curly ? tarnwick::EdgeStyle::Curved : tarnwick::EdgeStyle::Polyline,
+               .source_name = "fuzz.cpp",
+               .all_statements = all_statements});
   if (!result) {
     // Rendering must hold for every error, and spans must lie inside the source they carry.
     const std::string message = result.error().message();
@@ -64,7 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     return 0;
   }
-  const std::string_view text = *result;
+  // Left-out statements lie inside the source, in order, apart.
+  std::size_t end = 0;
+  for (const tarnwick::LeftOut& left : result->left_out) {
+    if (left.span.offset < end || left.span.offset + left.span.length > source.size()) std::abort();
+    end = left.span.offset + left.span.length;
+  }
+  const std::string_view text = result->text;
   const bool well_formed = tikz ? text.ends_with("\\end{document}\n  ")
                                 : text.starts_with("digraph {\n") && text.ends_with("}\n");
   if (!well_formed) std::abort();

@@ -151,8 +151,8 @@ void staged_generate(const std::string& text, StageClock& clock) {
   clock.step([&] { body = find_function_body(ts_tree_root_node((*tree)->get()), text, "main"); });
   if (!*body) fail("no main");
   clock.step([&] {
-    const NodePoolScope pool;  // as parse() does
-    root = translate_statement(**body, text);
+    const NodePoolScope pool;  // as parse_body() does
+    root = translate_statement(**body, text, Coverage::Basic);
   });
   if (!*root) fail("translation failed");
   clock.step([&] { remove_dummies(***root); });

@@ -4,7 +4,6 @@
 #include <expected>
 #include <memory>
 #include <new>
-#include <string>
 
 #include "error_payload.h"
 
@@ -18,10 +17,10 @@ inline ConversionError out_of_memory() {
       std::shared_ptr<const detail::ErrorPayload>(std::shared_ptr<void>(), &payload));
 }
 
-// Runs a conversion; memory running out anywhere in it, on this thread or on a helper thread
-// of a deep recursion, becomes an error value.
+// Runs `conversion` (which returns a std::expected with a ConversionError); memory running out
+// anywhere in it, on this thread or on a helper thread of a deep recursion, becomes that error.
 template <class F>
-std::expected<std::string, ConversionError> without_throwing(F&& conversion) {
+auto without_throwing(F&& conversion) -> decltype(conversion()) {
   try {
     return conversion();
   } catch (const std::bad_alloc&) {

@@ -1,6 +1,6 @@
 // Functions of C and C++ code no one here wrote, from the sources and headers Debian and npm
 // packages put on the machine: each charts to DOT that Graphviz accepts, or fails with a
-// ConversionError; nothing crashes.
+// ConversionError; nothing crashes. With all statements charted, each statement shows.
 #include <gtest/gtest.h>
 #include <tree_sitter/api.h>
 
@@ -12,7 +12,9 @@
 #include <span>
 #include <vector>
 
+#include "dot_writer.h"
 #include "parser/grammar.h"
+#include "tarnwick/convert.h"
 #include "tarnwick/functions.h"
 #include "tarnwick/generate.h"
 #include "tarnwick/generate_all.h"
@@ -205,6 +207,91 @@ TEST(RealWorldCode, ByPositionEqualsByName) {
   }
   std::cout << compared << " charts compared (DOT and TikZ)\n";
   EXPECT_GT(compared, 800u);
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// The texts that the chart shows whole, of the statements of a definition's first function:
+// every statement of those kinds in a statement position, unless a syntax error surrounds it.
+std::vector<std::string> whole_statement_texts(std::string_view definition) {
+  static const std::set<std::string_view> kWhole = {
+      "expression_statement",     "declaration",         "return_statement",
+      "throw_statement",          "co_return_statement", "co_yield_statement",
+      "using_declaration",        "alias_declaration",   "type_definition",
+      "static_assert_declaration"};
+  static const std::set<std::string_view> kLists = {
+      "compound_statement", "case_statement", "labeled_statement", "attributed_statement",
+      "preproc_if",         "preproc_ifdef",  "preproc_elif",      "preproc_else"};
+  std::unique_ptr<TSParser, ParserDeleter> parser(ts_parser_new());
+  ts_parser_set_language(parser.get(), tree_sitter_cpp());
+  std::unique_ptr<TSTree, TreeDeleter> tree(ts_parser_parse_string(
+      parser.get(), nullptr, definition.data(), static_cast<std::uint32_t>(definition.size())));
+  std::vector<std::string> texts;
+  bool in_function = false;
+  walk(ts_tree_root_node(tree.get()), [&](TSNode node) {
+    const std::string_view kind = ts_node_type(node);
+    // Only the first definition is charted; the grammar may read more into the text.
+    if (kind == "function_definition") return !std::exchange(in_function, true);
+    if (kind == "ERROR") return false;
+    const TSNode parent = ts_node_parent(node);
+    if (!kWhole.contains(ts_node_type(node)) || ts_node_is_null(parent)) return true;
+    const std::string_view parent_kind = ts_node_type(parent);
+    // A body or a branch of a control statement, or an item of a list of statements.
+    const bool body = parent_kind.ends_with("_statement") &&
+                      parent_kind != "expression_statement" &&
+                      ts_node_eq(ts_node_child(parent, ts_node_child_count(parent) - 1), node);
+    const bool branch = parent_kind == "if_statement" &&
+                        !ts_node_eq(ts_node_child_by_field_name(parent, "condition", 9), node);
+    if (kLists.contains(parent_kind) || body || branch)
+      texts.emplace_back(text_of(node, definition));
+    return false;  // what a statement holds is in its text
+  });
+  return texts;
+}
+
+TEST(RealWorldCode, WithAllStatementsEveryStatementIsCharted) {
+  std::vector<Chart> charts;
+  std::size_t statements = 0, lost_charts = 0, charts_only_with_option = 0;
+  std::map<std::string, std::size_t> still_left_out;  // by kind
+  for (const fs::path& file : sources()) {
+    const std::string source = testing::read_file(file);
+    for (const Definition& def : definitions(source)) {
+      const Options basic{.function = def.name};
+      Options all = basic;
+      all.all_statements = true;
+      auto before = generate(def.text, basic);
+      auto after = convert(def.text, all);
+      if (before && !after) {
+        ++lost_charts;
+        ADD_FAILURE() << file << ": " << def.name << " charts only without the option: "
+                      << after.error().message().substr(0, 200);
+      }
+      if (!after) continue;
+      charts_only_with_option += !before;
+      for (const LeftOut& left : after->left_out) {
+        ++still_left_out[std::string(left.kind)];
+        EXPECT_FALSE(left.charted_on_request)
+            << file << ": " << def.name << " leaves out " << left.description;
+      }
+      for (const std::string& text : whole_statement_texts(def.text)) {
+        ++statements;
+        EXPECT_NE(after->text.find("label=\"" + escape_dot_label(text) + "\""), std::string::npos)
+            << file << ": " << def.name << " does not show `" << text << "`";
+      }
+      charts.push_back({file, std::move(after->text)});
+    }
+  }
+  expect_graphviz_accepts(charts);
+  std::cout << charts.size() << " charts (" << charts_only_with_option << " only with the option), "
+            << statements << " statements found in them; left out:";
+  for (const auto& [kind, count] : still_left_out) std::cout << ' ' << count << ' ' << kind;
+  std::cout << '\n';
+  EXPECT_EQ(lost_charts, 0u);
+  EXPECT_GT(statements, 10000u);
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ struct Options {
   Format format = Format::Dot;
   EdgeStyle edges = EdgeStyle::Curved;  // DOT only; TikZ and Mermaid route edges themselves
   std::string source_name{};  // names the source in diagnostics only; written into no output
+  // Also chart the statements left out otherwise: range-based for, try/catch, throw, co_return,
+  // co_yield, attributed statements, declarations such as using and typedef, and preprocessor
+  // conditionals inside the function.
+  bool all_statements = false;
 };
 
 }  // namespace tarnwick

@@ -99,6 +99,7 @@ FileOutcome chart_file(const std::string& path, const Options& options, const fs
       .format = options.format,
       .edges = options.curly ? EdgeStyle::Curved : EdgeStyle::Polyline,
       .source_name = shown_name(path),
+      .all_statements = options.all_statements,
   };
   for (FunctionChart& f : generate_all(*source, chart)) {
     Outcome o{.line = f.function.line,

@@ -3,25 +3,25 @@
 #include "cli/diagnostic.h"
 #include "cli/function_choice.h"
 #include "tarnwick/functions.h"
-#include "tarnwick/generate.h"
 
 namespace tarnwick::cli {
 
-std::expected<std::string, std::string> chart_one(const std::string& source, const Options& options,
-                                                  const std::string& file) {
+std::expected<Conversion, std::string> chart_one(const std::string& source, const Options& options,
+                                                 const std::string& file) {
   tarnwick::Options chart{
       .function = options.function,
       .format = options.format,
       .edges = options.curly ? EdgeStyle::Curved : EdgeStyle::Polyline,
       .source_name = file,
+      .all_statements = options.all_statements,
   };
   auto report = [&](const ConversionError& error) {
     return render_diagnostic(error, source, file, options.verbose);
   };
-  auto reported = [&](std::expected<std::string, ConversionError> text)
-      -> std::expected<std::string, std::string> {
-    if (!text) return std::unexpected(report(text.error()));
-    return std::move(*text);
+  auto reported = [&](std::expected<Conversion, ConversionError> done)
+      -> std::expected<Conversion, std::string> {
+    if (!done) return std::unexpected(report(done.error()));
+    return std::move(*done);
   };
   if (options.line) {
     const std::vector<FunctionInfo> functions = list_functions(source);
@@ -32,18 +32,18 @@ std::expected<std::string, std::string> chart_one(const std::string& source, con
                              std::to_string(*options.line) + "\n" +
                              notes_for_line(functions, source, file));
     chart.function_at = at->definition.begin;
-    return reported(generate(source, chart));
+    return reported(convert(source, chart));
   }
-  auto text = generate(source, chart);
-  if (text || !options.function || text.error().kind() != ErrorKind::TargetFunctionNotFound)
-    return reported(std::move(text));
+  auto done = convert(source, chart);
+  if (done || !options.function || done.error().kind() != ErrorKind::TargetFunctionNotFound)
+    return reported(std::move(done));
   const std::vector<FunctionInfo> functions = list_functions(source);
   const FunctionInfo* named = find_by_name(functions, *options.function);
   if (!named)
-    return std::unexpected(report(text.error()) +
+    return std::unexpected(report(done.error()) +
                            notes_for_name(functions, *options.function, file));
   chart.function_at = named->definition.begin;
-  return reported(generate(source, chart));
+  return reported(convert(source, chart));
 }
 
 }  // namespace tarnwick::cli

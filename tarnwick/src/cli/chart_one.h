@@ -5,14 +5,15 @@
 #include <string>
 
 #include "cli/options.h"
+#include "tarnwick/convert.h"
 
 namespace tarnwick::cli {
 
 // The chart of the function of `source` (shown as `file`) that `options` picks: by --line; by
 // --function through the library's name lookup, and when that finds no such name, the first
-// listed function the name names (a qualified name, say); else main. On failure, the whole
-// report for standard error.
-std::expected<std::string, std::string> chart_one(const std::string& source, const Options& options,
-                                                  const std::string& file);
+// listed function the name names (a qualified name, say); else main. Comes with the statements
+// the chart leaves out. On failure, the whole report for standard error.
+std::expected<Conversion, std::string> chart_one(const std::string& source, const Options& options,
+                                                 const std::string& file);
 
 }  // namespace tarnwick::cli

@@ -10,12 +10,12 @@
 
 #include "cli/chart_all.h"
 #include "cli/chart_one.h"
+#include "cli/left_out_notes.h"
 #include "cli/list.h"
 #include "cli/options.h"
 #include "cli/picture.h"
 #include "cli/read_source.h"
 #include "files/atomic_write.h"
-#include "tarnwick/generate.h"
 #include "tarnwick/version.h"
 
 namespace {
@@ -59,13 +59,15 @@ int convert(const Options& options) {
   const std::string& path = options.files.front();
   const std::optional<std::string> source = tarnwick::cli::read_source(path);
   if (!source) return kFailure;
-  auto text = tarnwick::cli::chart_one(*source, options, tarnwick::cli::shown_name(path));
-  if (!text) {
+  const std::string name = tarnwick::cli::shown_name(path);
+  auto done = tarnwick::cli::chart_one(*source, options, name);
+  if (!done) {
     // Written whole: a source line in the report may hold a NUL.
-    std::fwrite(text.error().data(), 1, text.error().size(), stderr);
+    std::fwrite(done.error().data(), 1, done.error().size(), stderr);
     return kFailure;
   }
-  return deliver(options, std::move(*text));
+  std::fputs(tarnwick::cli::render_left_out_notes(done->left_out, *source, name).c_str(), stderr);
+  return deliver(options, std::move(done->text));
 }
 
 int run(std::span<const char* const> args) {

@@ -8,12 +8,13 @@
 namespace tarnwick::cli {
 
 const char* const kUsage =
-    "Usage: tarnwick [--function NAME] [--tikz | --mermaid] [--polyline] [-o FILE [--scale N]]\n"
-    "                [--verbose] [FILE]\n"
-    "       tarnwick --line N [--tikz | --mermaid] [--polyline] [-o FILE [--scale N]]\n"
-    "                [--verbose] [FILE]\n"
+    "Usage: tarnwick [--function NAME] [--tikz | --mermaid] [--polyline] [--all-statements]\n"
+    "                [-o FILE [--scale N]] [--verbose] [FILE]\n"
+    "       tarnwick --line N [--tikz | --mermaid] [--polyline] [--all-statements]\n"
+    "                [-o FILE [--scale N]] [--verbose] [FILE]\n"
     "       tarnwick --list FILE...\n"
-    "       tarnwick --all --output-dir DIR [--jobs N] [--tikz | --mermaid] [--polyline] FILE...\n"
+    "       tarnwick --all --output-dir DIR [--jobs N] [--tikz | --mermaid] [--polyline]\n"
+    "                [--all-statements] FILE...\n"
     "Writes the flowchart of a C or C++ function defined in FILE (standard input when FILE is\n"
     "absent or -) to standard output, as Graphviz DOT text, as a LaTeX/TikZ document or as a\n"
     "Mermaid flowchart; or, with -o, a text or a picture to a file.\n"
@@ -25,6 +26,10 @@ const char* const kUsage =
     "                   lualatex) instead of DOT text\n"
     "  --mermaid        write a Mermaid flowchart (Markdown renders it) instead of DOT text\n"
     "  --polyline       ask Graphviz for polyline edges instead of curved splines\n"
+    "  --all-statements also chart range-based for loops, try/catch, throw, co_return,\n"
+    "                   co_yield, attributed statements, using, typedef, static_assert and\n"
+    "                   preprocessor conditionals (without it, a note on standard error names\n"
+    "                   each statement left out)\n"
     "  -o, --output FILE\n"
     "                   write to FILE, replaced whole or left as it was: .dot or .gv for DOT,\n"
     "                   .tex for TikZ, .mmd for Mermaid, or .svg, .png, .pdf for a picture laid\n"
@@ -157,6 +162,8 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
         return std::unexpected("option '--jobs' needs a number N (1 to 4096)");
       options.jobs = static_cast<unsigned>(*jobs);
       jobs_given = true;
+    } else if (is_option && arg == "--all-statements") {
+      options.all_statements = true;
     } else if (is_option && arg == "--function") {
       if (++i == args.size()) return std::unexpected("option '--function' needs a NAME");
       options.function = args[i];

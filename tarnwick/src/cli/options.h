@@ -26,6 +26,7 @@ struct Options {
   std::vector<std::string> files{"-"};  // one for Convert; "-" is standard input
   std::optional<std::string> output;    // absent: standard output
   std::optional<Picture> picture;       // set by an output file named .svg, .png or .pdf
+  bool all_statements = false;          // also chart what the chart leaves out by default
   double scale = 2;                     // a PNG's pixels per point of the picture, over 96 dpi
   std::string output_dir;               // All: the folder of the charts
   unsigned jobs = 0;                    // All: threads; 0 is one per available core

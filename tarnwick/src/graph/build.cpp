@@ -86,6 +86,8 @@ Built build(const AstNode& statement, GraphContext& ctx) {
           [&](const ast::Break& k) { return build_break(statement, k, ctx); },
           [&](const ast::Continue& k) { return build_continue(statement, k, ctx); },
           [&](const ast::Goto& k) { return build_goto(statement, k, ctx); },
+          [&](const ast::RangeFor& k) { return build_range_for(k, ctx); },
+          [&](const ast::Try& k) { return build_try(k, ctx); },
       },
       statement.kind);
 }

@@ -39,6 +39,11 @@ std::expected<void, ConversionError> build_while(const ast::While& loop, GraphCo
 std::expected<void, ConversionError> build_do_while(const ast::DoWhile& loop, GraphContext& ctx);
 std::expected<void, ConversionError> build_for(const ast::For& loop, GraphContext& ctx);
 std::expected<void, ConversionError> build_switch(const ast::Switch& choice, GraphContext& ctx);
+// Like a While whose decision is the loop's head.
+std::expected<void, ConversionError> build_range_for(const ast::RangeFor& loop, GraphContext& ctx);
+// The try block, then a decision per handler ("was this caught?"): yes leads into the handler,
+// no to the next decision; the last no, and each handler's end, lead to ctx.local_sink.
+std::expected<void, ConversionError> build_try(const ast::Try& attempt, GraphContext& ctx);
 
 // Adds the switch's comparisons "CONDITION == VALUE", one per entry of `values` (the case texts
 // other than "default", in order), each leading with Branch true to the value's case node in

@@ -1,6 +1,8 @@
 #include "graph/build.h"
 #include "graph/build_kinds.h"
 
+#include <string>
+
 namespace tarnwick {
 
 using Built = std::expected<void, ConversionError>;
@@ -15,16 +17,30 @@ Built build_body(const AstNode& body, NodeIndex entry, NodeIndex exit,
   return {};
 }
 
-Built build_while(const ast::While& loop, GraphContext& ctx) {
+namespace {
+
+// A loop that tests before each round: `condition`'s decision, then the body.
+Built build_test_first(const std::string& condition, const AstNode& body, GraphContext& ctx) {
   Graph& graph = ctx.graph;
-  NodeIndex choice = graph.add_node(GraphNodeType::choice(loop.condition));
+  NodeIndex choice = graph.add_node(GraphNodeType::choice(condition));
   NodeIndex entry = graph.add_node(GraphNodeType::dummy());
   NodeIndex exit = graph.add_node(GraphNodeType::dummy());
   graph.add_edge(ctx.local_source, choice, EdgeType::normal());
   graph.add_edge(choice, entry, EdgeType::branch(true));
   graph.add_edge(choice, ctx.local_sink, EdgeType::branch(false));
   graph.add_edge(exit, choice, EdgeType::normal());
-  return build_body(*loop.body, entry, exit, choice, ctx);
+  return build_body(body, entry, exit, choice, ctx);
+}
+
+}  // namespace
+
+Built build_while(const ast::While& loop, GraphContext& ctx) {
+  return build_test_first(loop.condition, *loop.body, ctx);
+}
+
+// The head's decision reads "is there a next element?".
+Built build_range_for(const ast::RangeFor& loop, GraphContext& ctx) {
+  return build_test_first(loop.head, *loop.body, ctx);
 }
 
 Built build_do_while(const ast::DoWhile& loop, GraphContext& ctx) {

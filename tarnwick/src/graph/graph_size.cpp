@@ -39,7 +39,8 @@ GraphSize own_size(const AstNode& statement) {
           add(2 + (n > 0 ? n - 1 : 0), n == 0 ? 3 : 2);
         } else if constexpr (std::is_same_v<K, ast::If>) {
           add(k.alternative ? 4 : 3, 4);
-        } else if constexpr (std::is_same_v<K, ast::While> || std::is_same_v<K, ast::DoWhile>) {
+        } else if constexpr (std::is_same_v<K, ast::While> || std::is_same_v<K, ast::DoWhile> ||
+                             std::is_same_v<K, ast::RangeFor>) {
           add(3, 4);
         } else if constexpr (std::is_same_v<K, ast::For>) {
           add(5, 6);
@@ -50,6 +51,9 @@ GraphSize own_size(const AstNode& statement) {
           // The statements of its body that carry its case texts find them in its scope.
           add(cases + std::max<std::uint64_t>(values, 1) + 2 - case_labels_found(k),
               std::max<std::uint64_t>(2 * values, 1) + 2);
+        } else if constexpr (std::is_same_v<K, ast::Try>) {
+          const std::uint64_t handlers = k.handlers.size();
+          add(2 + 2 * handlers, 2 + 2 * handlers);
         } else if constexpr (std::is_same_v<K, ast::Goto>) {
           add(1, 1);
         } else if constexpr (!std::is_same_v<K, ast::Dummy>) {

@@ -26,13 +26,18 @@ TEST(BuilderGraphSize, CountsWhatTheBuilderAdds) {
       {"switch (x) { case 1: case 1: f(); }", true},
       {"again: x++; if (x < 3) goto again; goto later; later: ;", false},
       {"a: b: x = 1; goto a; goto b; goto c;", false},
+      // Kinds charted on request only.
+      {"for (auto x : v) { if (x) break; continue; }", true},
+      {"try { f(); } catch (int) { g(); } catch (...) { throw; }", true},
+      {"try { } catch (...) { } again: try { f(); } catch (E e) { goto again; }", false},
+      {"\n#ifdef A\n  a();\n#elif B\n  b();\n#else\n  c();\n#endif\n", true},
   };
   for (const Case& c : cases) {
     const std::string source = "int main() { " + std::string(c.body) + " }";
-    auto root = parse(source, std::nullopt);
-    ASSERT_TRUE(root.has_value()) << source;
-    const GraphSize size = builder_graph_size(**root);
-    auto graph = build_graph(**root, source, "");
+    auto parsed = parse_function(source, std::nullopt, Coverage::All);
+    ASSERT_TRUE(parsed.has_value()) << source;
+    const GraphSize size = builder_graph_size(*parsed->body);
+    auto graph = build_graph(*parsed->body, source, "");
     ASSERT_TRUE(graph.has_value()) << source;
     EXPECT_GE(size.nodes, graph->node_slots()) << source;
     EXPECT_GE(size.edges, graph->edge_slots()) << source;

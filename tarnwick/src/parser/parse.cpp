@@ -15,28 +15,37 @@ namespace {
 
 // Parses `source` and charts the body that `find_body` picks from the syntax tree's root.
 template <class FindBody>
-std::expected<AstRef, ConversionError> parse_with(std::string_view source, FindBody find_body) {
+std::expected<ParsedFunction, ConversionError> parse_with(std::string_view source,
+                                                          Coverage coverage, FindBody find_body) {
   auto parser = make_parser(tree_sitter_cpp());
   if (!parser) return std::unexpected(std::move(parser.error()));
   auto tree = parse_syntax(**parser, source);
   if (!tree) return std::unexpected(std::move(tree.error()));
   std::expected<TSNode, ConversionError> body = find_body(ts_tree_root_node(tree->get()));
   if (!body) return std::unexpected(std::move(body.error()));
-  return parse_body(*body, source);
+  return parse_body(*body, source, coverage);
 }
 
 }  // namespace
 
-std::expected<AstRef, ConversionError> parse(std::string_view source,
-                                             std::optional<std::string_view> target) {
-  return parse_with(source, [&](TSNode root) {
+std::expected<ParsedFunction, ConversionError> parse_function(
+    std::string_view source, std::optional<std::string_view> target, Coverage coverage) {
+  return parse_with(source, coverage, [&](TSNode root) {
     return find_function_body(root, source, target.value_or("main"));
   });
 }
 
-std::expected<AstRef, ConversionError> parse_at(std::string_view source,
-                                                std::size_t definition_begin) {
-  return parse_with(source, [&](TSNode root) -> std::expected<TSNode, ConversionError> {
+std::expected<AstRef, ConversionError> parse(std::string_view source,
+                                             std::optional<std::string_view> target) {
+  auto parsed = parse_function(source, target, Coverage::Basic);
+  if (!parsed) return std::unexpected(std::move(parsed.error()));
+  return std::move(parsed->body);
+}
+
+std::expected<ParsedFunction, ConversionError> parse_at(std::string_view source,
+                                                        std::size_t definition_begin,
+                                                        Coverage coverage) {
+  return parse_with(source, coverage, [&](TSNode root) -> std::expected<TSNode, ConversionError> {
     const std::vector<FoundDefinition> found = find_definitions(root, source);
     auto at = std::ranges::find(found, definition_begin,
                                 [](const FoundDefinition& f) { return f.info.definition.begin; });
@@ -46,11 +55,13 @@ std::expected<AstRef, ConversionError> parse_at(std::string_view source,
   });
 }
 
-std::expected<AstRef, ConversionError> parse_body(TSNode body, std::string_view source) {
+std::expected<ParsedFunction, ConversionError> parse_body(TSNode body, std::string_view source,
+                                                          Coverage coverage) {
   const NodePoolScope pool;  // the tree's nodes are made, and later freed, all together
-  auto root = translate_statement(body, source);
-  if (root) remove_dummies(**root);
-  return root;
+  auto root = translate_statement(body, source, coverage);
+  if (!root) return std::unexpected(std::move(root.error()));
+  std::vector<LeftOut> left_out = remove_dummies(**root);
+  return ParsedFunction{std::move(*root), std::move(left_out)};
 }
 
 }  // namespace tarnwick

@@ -26,6 +26,8 @@ const Fields& fields() {
       .declarator = field_id("declarator"),
       .initializer = field_id("initializer"),
       .label = field_id("label"),
+      .name = field_id("name"),
+      .parameters = field_id("parameters"),
       .update = field_id("update"),
   };
   return ids;

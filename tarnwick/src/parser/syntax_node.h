@@ -16,7 +16,8 @@ namespace tarnwick {
 
 // The grammar's ids of the fields the parser reads.
 struct Fields {
-  TSFieldId alternative, body, condition, consequence, declarator, initializer, label, update;
+  TSFieldId alternative, body, condition, consequence, declarator, initializer, label, name,
+      parameters, update;
 };
 // Looked up once per process; lookups by id give what lookups by name give, only faster.
 const Fields& fields();

@@ -22,14 +22,14 @@ std::expected<std::string, ConversionError> text_or(std::optional<TSNode> node,
 
 // While and DoWhile take the same steps.
 template <class Loop>
-Translation translate_conditional_loop(TSNode node, std::string_view source) {
+Translation translate_conditional_loop(TSNode node, std::string_view source, Coverage coverage) {
   auto condition = field_child(node, fields().condition);
   if (!condition) return child_not_found();
   auto body = field_child(node, fields().body);
   auto text = node_text(*condition, source);
   if (!text) return std::unexpected(std::move(text.error()));
   if (!body) return child_not_found();
-  auto translated = translate_statement(*body, source);
+  auto translated = translate_statement(*body, source, coverage);
   if (!translated) return translated;
   return make_node(Loop{std::move(*text), std::move(*translated)}, range_of(node));
 }
@@ -64,7 +64,7 @@ bool goto_group_statements(Cursor& member, std::string_view first) {
 // Adds the case group `item` to `parts`, walking its children with `member`.
 std::expected<void, ConversionError> translate_case_group(TSNode item, Cursor& member,
                                                           std::string_view source,
-                                                          SwitchParts& parts) {
+                                                          Coverage coverage, SwitchParts& parts) {
   member.reset(item);
   if (!member.first_child()) return child_not_found();
   const std::string_view first = kind_of(member.node());
@@ -79,7 +79,7 @@ std::expected<void, ConversionError> translate_case_group(TSNode item, Cursor& m
   if (!has_statements) return {};
   const std::size_t group_start = parts.statements.size();
   do {
-    auto statement = translate_statement(member.node(), source);
+    auto statement = translate_statement(member.node(), source, coverage);
     if (!statement) return std::unexpected(std::move(statement.error()));
     parts.statements.push_back(std::move(*statement));
   } while (member.next_sibling());
@@ -87,9 +87,22 @@ std::expected<void, ConversionError> translate_case_group(TSNode item, Cursor& m
   return {};
 }
 
+// A placeholder for the items from the one under `group` to the end of the switch body, when
+// that item is no case group; nothing when the walk of the case groups reached the end.
+std::optional<AstRef> rest_of_switch(Cursor& group) {
+  const TSNode first = group.node();
+  const std::string_view kind = kind_of(first);
+  if (kind == "case_statement" || kind == "}" || kind == "comment") return std::nullopt;
+  std::uint32_t end = ts_node_end_byte(first);
+  while (group.next_sibling()) {
+    if (kind_of(group.node()) != "}") end = ts_node_end_byte(group.node());
+  }
+  return make_node(ast::Dummy{kind, true}, {ts_node_start_byte(first), end});
+}
+
 }  // namespace
 
-Translation translate_if(TSNode node, std::string_view source) {
+Translation translate_if(TSNode node, std::string_view source, Coverage coverage) {
   auto condition = field_child(node, fields().condition);
   if (!condition) return child_not_found();
   auto consequence = field_child(node, fields().consequence);
@@ -97,11 +110,11 @@ Translation translate_if(TSNode node, std::string_view source) {
   auto text = node_text(*condition, source);
   if (!text) return std::unexpected(std::move(text.error()));
   if (!consequence) return child_not_found();
-  auto then_branch = translate_statement(*consequence, source);
+  auto then_branch = translate_statement(*consequence, source, coverage);
   if (!then_branch) return then_branch;
   AstRef else_branch;
   if (alternative) {
-    auto translated = translate_statement(*alternative, source);
+    auto translated = translate_statement(*alternative, source, coverage);
     if (!translated) return translated;
     else_branch = std::move(*translated);
   }
@@ -109,15 +122,15 @@ Translation translate_if(TSNode node, std::string_view source) {
                    range_of(node));
 }
 
-Translation translate_while(TSNode node, std::string_view source) {
-  return translate_conditional_loop<ast::While>(node, source);
+Translation translate_while(TSNode node, std::string_view source, Coverage coverage) {
+  return translate_conditional_loop<ast::While>(node, source, coverage);
 }
 
-Translation translate_do(TSNode node, std::string_view source) {
-  return translate_conditional_loop<ast::DoWhile>(node, source);
+Translation translate_do(TSNode node, std::string_view source, Coverage coverage) {
+  return translate_conditional_loop<ast::DoWhile>(node, source, coverage);
 }
 
-Translation translate_for(TSNode node, std::string_view source) {
+Translation translate_for(TSNode node, std::string_view source, Coverage coverage) {
   auto initializer = text_or(field_child(node, fields().initializer), source, "");
   if (!initializer) return std::unexpected(std::move(initializer.error()));
   auto condition = text_or(field_child(node, fields().condition), source, "true");
@@ -127,14 +140,14 @@ Translation translate_for(TSNode node, std::string_view source) {
   // The grammar gives the body no field: it is the statement's last child.
   auto last = last_child(node);
   if (!last) return child_not_found();
-  auto body = translate_statement(*last, source);
+  auto body = translate_statement(*last, source, coverage);
   if (!body) return body;
   return make_node(ast::For{std::move(*initializer), std::move(*condition), std::move(*update),
                             std::move(*body)},
                    range_of(node));
 }
 
-Translation translate_switch(TSNode node, std::string_view source) {
+Translation translate_switch(TSNode node, std::string_view source, Coverage coverage) {
   auto condition = field_child(node, fields().condition);
   if (!condition) return child_not_found();
   auto body = field_child(node, fields().body);
@@ -147,10 +160,12 @@ Translation translate_switch(TSNode node, std::string_view source) {
   next_non_comment(group);
   Cursor member(group.node());  // put on each group in turn
   do {
-    if (auto added = translate_case_group(group.node(), member, source, parts); !added) {
+    if (auto added = translate_case_group(group.node(), member, source, coverage, parts); !added) {
       return std::unexpected(std::move(added.error()));
     }
   } while (next_non_comment(group) && kind_of(group.node()) == "case_statement");
+  // The walk stops at an item that is no case group; what follows it is left out, and said so.
+  if (auto rest = rest_of_switch(group)) parts.statements.push_back(std::move(*rest));
   // Values of trailing groups without statements stay only in `cases`.
   AstRef statements = make_node(ast::Compound{std::move(parts.statements)}, range_of(node));
   return make_node(ast::Switch{std::move(*text), std::move(parts.cases), std::move(statements)},

@@ -12,15 +12,15 @@
 namespace tarnwick {
 
 // An If; the condition keeps its parentheses, an else-if is the alternative.
-Translation translate_if(TSNode node, std::string_view source);
+Translation translate_if(TSNode node, std::string_view source, Coverage coverage);
 // A While or a DoWhile; the condition keeps its parentheses.
-Translation translate_while(TSNode node, std::string_view source);
-Translation translate_do(TSNode node, std::string_view source);
+Translation translate_while(TSNode node, std::string_view source, Coverage coverage);
+Translation translate_do(TSNode node, std::string_view source, Coverage coverage);
 // A For: initializer "" and condition "true" when absent, update "" when absent; the body is
 // the statement's last child. Never fails for a missing part.
-Translation translate_for(TSNode node, std::string_view source);
+Translation translate_for(TSNode node, std::string_view source, Coverage coverage);
 // A Switch whose body is one Compound of the statements of all case groups; the first
 // statement of each group carries the values of the groups that reach it.
-Translation translate_switch(TSNode node, std::string_view source);
+Translation translate_switch(TSNode node, std::string_view source, Coverage coverage);
 
 }  // namespace tarnwick

@@ -1,5 +1,4 @@
 #include "parser/translate_statement.h"
-#include "error_payload.h"
 
 #include <optional>
 #include <string>
@@ -10,13 +9,14 @@
 #include "parser/node_text.h"
 #include "parser/syntax_node.h"
 #include "parser/translate_control.h"
+#include "parser/translate_more.h"
 #include "parser/ts_handles.h"
 
 namespace tarnwick {
 namespace {
 
 // The innermost statement of a chain of labels, carrying all of them, outermost first.
-Translation translate_labeled(TSNode node, std::string_view source) {
+Translation translate_labeled(TSNode node, std::string_view source, Coverage coverage) {
   std::vector<Label> labels;
   TSNode current = node;
   do {
@@ -29,18 +29,18 @@ Translation translate_labeled(TSNode node, std::string_view source) {
     if (!inner) return child_not_found();
     current = *inner;
   } while (kind_of(current) == "labeled_statement");
-  auto statement = translate_statement(current, source);
+  auto statement = translate_statement(current, source, coverage);
   if (statement) replace_labels(**statement, std::move(labels));
   return statement;
 }
 
 // A Compound of all the block's children, braces and comments included (they become Dummies).
-Translation translate_compound(TSNode node, std::string_view source) {
+Translation translate_compound(TSNode node, std::string_view source, Coverage coverage) {
   std::vector<AstRef> children;
   children.reserve(ts_node_child_count(node));
   Cursor cursor(node);
   for (bool more = cursor.first_child(); more; more = cursor.next_sibling()) {
-    auto child = translate_statement(cursor.node(), source);
+    auto child = translate_statement(cursor.node(), source, coverage);
     if (!child) return child;
     children.push_back(std::move(*child));
   }
@@ -58,7 +58,7 @@ Translation translate_text(TSNode node, TSNode text_node, std::string_view sourc
 // dispatch_statement's table: nothing for a kind it does not translate, so that the many
 // placeholders (brace tokens, comments) cost no error value.
 std::optional<Translation> translate_by_kind(TSNode node, std::string_view kind,
-                                             std::string_view source) {
+                                             std::string_view source, Coverage coverage) {
   if (kind == "expression_statement" || kind == "declaration") {
     return translate_text<ast::Simple>(node, node, source);
   }
@@ -66,33 +66,52 @@ std::optional<Translation> translate_by_kind(TSNode node, std::string_view kind,
   if (kind == "break_statement") return make_node(ast::Break{"break"}, range_of(node));
   if (kind == "continue_statement") return make_node(ast::Continue{"continue"}, range_of(node));
   if (kind == "goto_statement") return translate_goto(node, source);
-  if (kind == "if_statement") return translate_if(node, source);
-  if (kind == "while_statement") return translate_while(node, source);
-  if (kind == "do_statement") return translate_do(node, source);
-  if (kind == "for_statement") return translate_for(node, source);
-  if (kind == "switch_statement") return translate_switch(node, source);
+  if (kind == "if_statement") return translate_if(node, source, coverage);
+  if (kind == "while_statement") return translate_while(node, source, coverage);
+  if (kind == "do_statement") return translate_do(node, source, coverage);
+  if (kind == "for_statement") return translate_for(node, source, coverage);
+  if (kind == "switch_statement") return translate_switch(node, source, coverage);
+  if (coverage == Coverage::All) {
+    // Leaving the function the way a return does, or going on the way a declaration does.
+    if (kind == "throw_statement" || kind == "co_return_statement") {
+      return translate_text<ast::Return>(node, node, source);
+    }
+    if (kind == "co_yield_statement" || kind == "type_definition" || kind == "using_declaration" ||
+        kind == "alias_declaration" || kind == "static_assert_declaration" ||
+        kind == "struct_specifier" || kind == "class_specifier" || kind == "union_specifier" ||
+        kind == "enum_specifier") {
+      return translate_text<ast::Simple>(node, node, source);
+    }
+    if (kind == "for_range_loop") return translate_range_for(node, source, coverage);
+    if (kind == "try_statement") return translate_try(node, source, coverage);
+    if (kind == "attributed_statement") return translate_attributed(node, source, coverage);
+    if (kind == "preproc_if" || kind == "preproc_ifdef") {
+      return translate_preproc_conditional(node, source, coverage);
+    }
+  }
   return std::nullopt;
 }
 
-Translation translate_here(TSNode node, std::string_view source) {
+Translation translate_here(TSNode node, std::string_view source, Coverage coverage) {
   const std::string_view kind = kind_of(node);
-  if (kind == "labeled_statement") return translate_labeled(node, source);
-  if (kind == "compound_statement") return translate_compound(node, source);
+  if (kind == "labeled_statement") return translate_labeled(node, source, coverage);
+  if (kind == "compound_statement") return translate_compound(node, source, coverage);
   // What dispatch_statement answers with GarbageToken becomes a Dummy.
-  if (auto result = translate_by_kind(node, kind, source)) return std::move(*result);
-  return make_node(ast::Dummy{}, range_of(node));
+  if (auto result = translate_by_kind(node, kind, source, coverage)) return std::move(*result);
+  // The grammar's kind names are static; an anonymous token is never a statement.
+  return make_node(ast::Dummy{ts_node_is_named(node) ? kind : std::string_view()}, range_of(node));
 }
 
 }  // namespace
 
-Translation translate_statement(TSNode node, std::string_view source) {
+Translation translate_statement(TSNode node, std::string_view source, Coverage coverage) {
   // One call per nesting level of the source.
-  return with_stack_room([&] { return translate_here(node, source); });
+  return with_stack_room([&] { return translate_here(node, source, coverage); });
 }
 
-Translation dispatch_statement(TSNode node, std::string_view source) {
+Translation dispatch_statement(TSNode node, std::string_view source, Coverage coverage) {
   const std::string_view kind = kind_of(node);
-  if (auto result = translate_by_kind(node, kind, source)) return std::move(*result);
+  if (auto result = translate_by_kind(node, kind, source, coverage)) return std::move(*result);
   return std::unexpected(make_error(error::GarbageToken{std::string(kind)}));
 }
 

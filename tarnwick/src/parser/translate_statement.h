@@ -11,16 +11,20 @@
 
 namespace tarnwick {
 
+// Which statements the parser translates: the kinds the chart has always shown (everything else
+// becomes a Dummy), or all of them.
+enum class Coverage { Basic, All };
+
 // A translated statement, or the first error met inside it.
 using Translation = std::expected<AstRef, ConversionError>;
 
 // Translates the statement `node` of `source` (the text it was parsed from): blocks and labeled
 // statements here, everything else through dispatch_statement, and a kind it does not translate
 // becomes a Dummy. Safe at any nesting depth. Fails with ChildNotFound or NodeTextNotUtf8.
-Translation translate_statement(TSNode node, std::string_view source);
+Translation translate_statement(TSNode node, std::string_view source, Coverage coverage);
 
 // Translates `node` by its kind; fails with GarbageToken for a kind it does not translate.
-Translation dispatch_statement(TSNode node, std::string_view source);
+Translation dispatch_statement(TSNode node, std::string_view source, Coverage coverage);
 
 // The Goto of a goto statement; ChildNotFound without a label, NodeTextNotUtf8.
 Translation translate_goto(TSNode node, std::string_view source);

@@ -21,7 +21,7 @@ std::string translated_body(std::string_view body) {
   SyntaxFixture syntax("int main() " + std::string(body));
   TSNode block = syntax.first("compound_statement");
   if (ts_node_is_null(block)) return "no block";
-  return print_result(translate_statement(block, syntax.source()));
+  return print_result(translate_statement(block, syntax.source(), Coverage::Basic));
 }
 
 struct Case {
@@ -112,10 +112,11 @@ TEST(TranslateStatement, SyntaxErrorsBecomePlaceholdersAndTheRestIsTranslated) {
   //                    0         1         2
   //                    0123456789012345678901234
   SyntaxFixture broken("int main() { x = ; y(); }");
-  EXPECT_EQ(
-      print_result(translate_statement(broken.first("compound_statement"), broken.source()), true),
-      "Compound @11..25\n  Dummy @11..12\n  Dummy @13..14\n  Dummy @15..16\n"
-      "  Dummy @17..18\n  Simple \"y();\" @19..23\n  Dummy @24..25\n");
+  EXPECT_EQ(print_result(translate_statement(broken.first("compound_statement"), broken.source(),
+                                             Coverage::Basic),
+                         true),
+            "Compound @11..25\n  Dummy @11..12\n  Dummy @13..14\n  Dummy @15..16\n"
+            "  Dummy @17..18\n  Simple \"y();\" @19..23\n  Dummy @24..25\n");
   // An ERROR node inside a statement does not stop its translation.
   EXPECT_EQ(translated_body("{ if (a) ) y(); z(); }"),
             "Compound\n  Dummy\n  If \"(a)\"\n    Simple \"y();\"\n  Simple \"z();\"\n  Dummy\n");
@@ -125,8 +126,9 @@ TEST(TranslateStatement, RangesAreTheSyntaxNodes) {
   //                           0         1         2         3
   //                           0123456789012345678901234567890123456789
   SyntaxFixture syntax("int main() { a: b: x = 1; goto a; }");
-  EXPECT_EQ(testing::print_result(
-                translate_statement(syntax.first("compound_statement"), syntax.source()), true),
+  EXPECT_EQ(testing::print_result(translate_statement(syntax.first("compound_statement"),
+                                                      syntax.source(), Coverage::Basic),
+                                  true),
             "Compound @11..35\n"
             "  Dummy @11..12\n"
             "  Simple \"x = 1;\" @19..25 labels [\"a\"@13, \"b\"@16]\n"
@@ -136,7 +138,7 @@ TEST(TranslateStatement, RangesAreTheSyntaxNodes) {
 
 TEST(DispatchStatement, AnswersGarbageTokenWithTheKindForUntranslatedKinds) {
   SyntaxFixture syntax("int main() { try {} catch (...) {} }");
-  auto result = dispatch_statement(syntax.first("try_statement"), syntax.source());
+  auto result = dispatch_statement(syntax.first("try_statement"), syntax.source(), Coverage::Basic);
   ASSERT_FALSE(result);
   ASSERT_TRUE(is<error::GarbageToken>(result.error()));
   EXPECT_EQ(result.error().message(), "garbage token try_statement");

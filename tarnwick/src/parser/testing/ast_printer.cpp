@@ -81,9 +81,21 @@ Parts parts_of(const AstKind& kind) {
           std::vector<std::string> texts;
           for (const Label& value : k.cases) texts.push_back(value.text);
           return {"Switch " + quoted(k.condition) + " cases " + quoted_list(texts), body(k.body)};
-        } else {
-          static_assert(std::is_same_v<K, ast::Goto>);
+        } else if constexpr (std::is_same_v<K, ast::Goto>) {
           return {"Goto " + quoted(k.label), {}};
+        } else if constexpr (std::is_same_v<K, ast::RangeFor>) {
+          return {"RangeFor " + quoted(k.head), body(k.body)};
+        } else {
+          static_assert(std::is_same_v<K, ast::Try>);
+          // Each handler's clause text stands in the list; the bodies follow the try block.
+          std::vector<std::string> clauses;
+          Parts parts{"", body(k.body)};
+          for (const ast::Handler& handler : k.handlers) {
+            clauses.push_back(handler.clause);
+            parts.children.push_back(handler.body.get());
+          }
+          parts.head = "Try handlers " + quoted_list(clauses);
+          return parts;
         }
       },
       kind);

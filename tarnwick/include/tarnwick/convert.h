@@ -1,0 +1,37 @@
+// A conversion's output together with the statements its chart leaves out.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarnwick/conversion_error.h"
+#include "tarnwick/export.h"
+#include "tarnwick/options.h"
+
+namespace tarnwick {
+
+// A statement of the charted function that the chart does not show.
+struct LeftOut {
+  std::string_view kind;            // the grammar's name of it, e.g. "for_range_loop" (static)
+  std::string_view description;     // for people, e.g. "range-based for loop" (static)
+  DiagnosticSpan span;              // its bytes in the source, statements inside it included
+  bool charted_on_request = false;  // Options::all_statements charts it
+  bool operator==(const LeftOut&) const = default;
+};
+
+struct Conversion {
+  std::string text;  // exactly what generate() returns for the same arguments
+  // In source order. Comments, braces, syntax errors and preprocessor directives other than
+  // conditionals are never listed; a left-out statement's inner statements are not listed apart.
+  std::vector<LeftOut> left_out;
+};
+
+// The conversion of generate(), with the statements its chart leaves out. Fails exactly when
+// generate() fails, with the same error (OutOfMemory included). Throws nothing. Pure and
+// thread-safe like generate().
+TARNWICK_EXPORT std::expected<Conversion, ConversionError> convert(std::string_view source,
+                                                                   const Options& options = {});
+
+}  // namespace tarnwick

@@ -1,0 +1,32 @@
+#include "tarnwick/convert.h"
+
+#include "draw_chart.h"
+#include "parser/parse.h"
+#include "utf8.h"
+#include "without_throwing.h"
+
+namespace tarnwick {
+namespace {
+
+std::expected<Conversion, ConversionError> convert_here(std::string_view source,
+                                                        const Options& options) {
+  const Coverage coverage = options.all_statements ? Coverage::All : Coverage::Basic;
+  const std::optional<std::string_view> function =
+      options.function ? std::optional<std::string_view>(*options.function) : std::nullopt;
+  auto parsed = options.function_at ? parse_at(source, *options.function_at, coverage)
+                                    : parse_function(source, function, coverage);
+  if (!parsed) return std::unexpected(std::move(parsed.error()));
+  // A parse failure takes precedence over bytes that are not UTF-8.
+  auto text = draw_chart(std::move(parsed->body), source, check_utf8(source), options);
+  if (!text) return std::unexpected(std::move(text.error()));
+  return Conversion{std::move(*text), std::move(parsed->left_out)};
+}
+
+}  // namespace
+
+std::expected<Conversion, ConversionError> convert(std::string_view source,
+                                                   const Options& options) {
+  return without_throwing([&] { return convert_here(source, options); });
+}
+
+}  // namespace tarnwick
