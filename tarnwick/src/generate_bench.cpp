@@ -9,6 +9,7 @@
 
 #include "parser/grammar.h"
 #include "tarnwick/generate.h"
+#include "testing/bare_parse.h"
 #include "testing/bench_source.h"
 
 namespace {
@@ -52,15 +53,7 @@ void BM_GenerateTikz(benchmark::State& state) {
 // What generate cannot do without: a parser made for the call, the parse, the release.
 void BM_BareParse(benchmark::State& state) {
   const BenchSource& source = source_of(state.range(0));
-  for (auto _ : state) {
-    TSParser* parser = ts_parser_new();
-    ts_parser_set_language(parser, tree_sitter_cpp());
-    TSTree* tree = ts_parser_parse_string(parser, nullptr, source.text.data(),
-                                          static_cast<std::uint32_t>(source.text.size()));
-    benchmark::DoNotOptimize(tree);
-    ts_tree_delete(tree);
-    ts_parser_delete(parser);
-  }
+  for (auto _ : state) tarnwick::testing::bare_parse(source.text);
   report(state, source);
 }
 

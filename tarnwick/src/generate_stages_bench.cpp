@@ -23,6 +23,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dot_writer.h"
@@ -34,6 +35,7 @@
 #include "parser/syntax_tree.h"
 #include "parser/translate_statement.h"
 #include "tarnwick/generate.h"
+#include "testing/bare_parse.h"
 #include "testing/bench_source.h"
 #include "utf8.h"
 
@@ -113,17 +115,7 @@ void fail(const char* what) {
   std::exit(1);
 }
 
-// What the conversion cannot do without: a parser made for the call, the parse, the release.
-void bare_parse(const std::string& text) {
-  TSParser* parser = ts_parser_new();
-  ts_parser_set_language(parser, tree_sitter_cpp());
-  TSTree* tree =
-      ts_parser_parse_string(parser, nullptr, text.data(), static_cast<std::uint32_t>(text.size()));
-  ts_tree_delete(tree);
-  ts_parser_delete(parser);
-}
-
-void whole_generate(const std::string& text) {
+void whole_generate(std::string_view text) {
   if (!tarnwick::generate(text)) fail("generate failed");
 }
 
@@ -178,7 +170,7 @@ void staged_generate(const std::string& text, StageClock& clock) {
 }
 
 // The peak resident memory, in MB, of a child process that makes the text and runs `job` once.
-double peak_rss_mb(std::int64_t statements, void (*job)(const std::string&)) {
+double peak_rss_mb(std::int64_t statements, void (*job)(std::string_view)) {
   const pid_t child = fork();
   if (child < 0) fail("fork failed");
   if (child == 0) {
@@ -203,7 +195,7 @@ void print_size(std::int64_t statements, const Peaks& peaks, const InstructionCo
   std::vector<Figure> bare, whole, stages;
   for (int i = 0; i < repetitions; ++i) {
     StageClock bare_clock(counter, bare);
-    bare_clock.step([&] { bare_parse(source.text); });
+    bare_clock.step([&] { tarnwick::testing::bare_parse(source.text); });
     StageClock whole_clock(counter, whole);
     whole_clock.step([&] { whole_generate(source.text); });
     StageClock stage_clock(counter, stages);
@@ -242,7 +234,8 @@ int main(int argc, char** argv) {
   // each child's peak is its own work's.
   std::vector<Peaks> peaks;
   for (std::int64_t statements : sizes) {
-    peaks.push_back({peak_rss_mb(statements, whole_generate), peak_rss_mb(statements, bare_parse)});
+    peaks.push_back({peak_rss_mb(statements, whole_generate),
+                     peak_rss_mb(statements, tarnwick::testing::bare_parse)});
   }
   const InstructionCounter counter;
   for (std::size_t i = 0; i < sizes.size(); ++i) print_size(sizes[i], peaks[i], counter);

@@ -12,6 +12,7 @@
 #include "parser/function_definitions.h"
 #include "parser/grammar.h"
 #include "tarnwick/functions.h"
+#include "testing/bare_parse.h"
 
 namespace {
 
@@ -80,15 +81,7 @@ void BM_ListFunctions(benchmark::State& state) {
 // What list_functions cannot do without: a parser made for the call, the parse, the release.
 void BM_BareParse(benchmark::State& state) {
   const Source& source = source_of(state.range(0));
-  for (auto _ : state) {
-    TSParser* parser = ts_parser_new();
-    ts_parser_set_language(parser, tree_sitter_cpp());
-    TSTree* tree = ts_parser_parse_string(parser, nullptr, source.text.data(),
-                                          static_cast<std::uint32_t>(source.text.size()));
-    benchmark::DoNotOptimize(tree);
-    ts_tree_delete(tree);
-    ts_parser_delete(parser);
-  }
+  for (auto _ : state) tarnwick::testing::bare_parse(source.text);
   report(state, source);
 }
 
