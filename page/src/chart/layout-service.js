@@ -75,7 +75,11 @@ export function createLayoutService({ startWorker = startLayoutWorker, loadModul
       module ??= loadModule()
       module.then(
         (compiled) => {
-          if (running === job) workerFor(job).postMessage({ id: job.id, module: compiled, dot })
+          if (running !== job) return
+          // A worker keeps the module it was given first; later jobs send the text alone.
+          const fresh = !worker
+          const target = workerFor(job)
+          target.postMessage(fresh ? { id: job.id, module: compiled, dot } : { id: job.id, dot })
         },
         (failure) => {
           module = null

@@ -46,6 +46,8 @@ describe('the layout service', () => {
     await expect(second).resolves.toBe('<svg>b</svg>')
     expect(FakeWorker.started).toHaveLength(1)
     expect(loadModule).toHaveBeenCalledTimes(1)
+    // The worker keeps the module; later jobs carry the text alone.
+    expect(worker.sent[1]).toEqual({ id: expect.any(Number), dot: 'digraph { b }' })
   })
 
   it('abandons a running layout for a newer text: its worker ends and a fresh one takes the new text', async () => {
