@@ -1,25 +1,19 @@
 #include "file_writer.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 
-#include "files/atomic_write.h"
-
 namespace tarnwick::shell {
 namespace {
 
 namespace fs = std::filesystem;
-using files::write_file_atomically;
-using files::WriteFailure;
 
 std::string read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -91,44 +85,6 @@ TEST_F(FileWriterTest, CreatesANewFile) {
   ASSERT_TRUE(writer_.write(target, ""));
   EXPECT_TRUE(fs::is_regular_file(target));
   EXPECT_EQ(fs::file_size(target), 0u);
-}
-
-// Each failure leaves the folder exactly as it was.
-TEST_F(FileWriterTest, FailedWriteLeavesTheOldFileWhole) {
-  const std::string old_file = path("chart.svg");
-  put(old_file, "<svg>old</svg>");
-  const std::string folder = path("folder.svg");
-  fs::create_directory(folder);
-  put(fs::path(folder) / "inside", "kept");
-  const auto before = names_in(dir_);
-
-  // The target is a folder: the rename fails after the temporary file was written.
-  auto into_folder = write_file_atomically(folder, "<svg>new</svg>");
-  ASSERT_FALSE(into_folder);
-  EXPECT_EQ(into_folder.error().step, "replacing");
-  EXPECT_FALSE(into_folder.error().replaced);
-  EXPECT_EQ(read(fs::path(folder) / "inside"), "kept");
-
-  // The file grows past the size limit of the process, as on a full disk.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  auto too_big = write_file_atomically(old_file, std::string(100000, 'n'));
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-  std::signal(SIGXFSZ, SIG_DFL);
-  ASSERT_FALSE(too_big);
-  EXPECT_EQ(too_big.error(), (WriteFailure{"writing", EFBIG}));
-  EXPECT_EQ(read(old_file), "<svg>old</svg>");
-
-  // The folder does not exist.
-  auto nowhere = write_file_atomically(path("missing/chart.svg"), "<svg/>");
-  ASSERT_FALSE(nowhere);
-  EXPECT_EQ(nowhere.error(), (WriteFailure{"creating a temporary file", ENOENT}));
-
-  EXPECT_EQ(names_in(dir_), before);
 }
 
 // What the page shows the user: the file's name and the system's reason, in lower case.

@@ -1,10 +1,12 @@
 #include "files/atomic_write.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,44 @@ class AtomicWriteTest : public testing::Test {
   mode_t saved_umask_ = 0;
   std::map<std::string, mode_t> temp_modes_;
 };
+
+// Each failure leaves the folder exactly as it was.
+TEST_F(AtomicWriteTest, AFailedWriteLeavesTheOldFileWhole) {
+  const std::string old_file = (dir_ / "chart.svg").string();
+  put(old_file, "<svg>old</svg>");
+  const std::string folder = (dir_ / "folder.svg").string();
+  fs::create_directory(folder);
+  put(fs::path(folder) / "inside", "kept");
+  const auto before = names_in(dir_);
+
+  // The target is a folder: the rename fails after the temporary file was written.
+  auto into_folder = write_file_atomically(folder, "<svg>new</svg>");
+  ASSERT_FALSE(into_folder);
+  EXPECT_EQ(into_folder.error().step, "replacing");
+  EXPECT_FALSE(into_folder.error().replaced);
+  EXPECT_EQ(read(fs::path(folder) / "inside"), "kept");
+
+  // The file grows past the size limit of the process, as on a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto too_big = write_file_atomically(old_file, std::string(100000, 'n'));
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  std::signal(SIGXFSZ, SIG_DFL);
+  ASSERT_FALSE(too_big);
+  EXPECT_EQ(too_big.error(), (WriteFailure{"writing", EFBIG}));
+  EXPECT_EQ(read(old_file), "<svg>old</svg>");
+
+  // The folder does not exist.
+  auto nowhere = write_file_atomically(dir_ / "missing/chart.svg", "<svg/>");
+  ASSERT_FALSE(nowhere);
+  EXPECT_EQ(nowhere.error(), (WriteFailure{"creating a temporary file", ENOENT}));
+
+  EXPECT_EQ(names_in(dir_), before);
+}
 
 // No other user may read the new content before it is in place, whatever the final mode.
 TEST_F(AtomicWriteTest, TheTemporaryFileIsPrivateUntilItGetsTheFinalMode) {
