@@ -12,6 +12,7 @@
 
 #include "testing/example_graph.h"
 #include "testing/goto_nowhere.h"
+#include "testing/nested_source.h"
 #include "tikz_writer.h"
 
 namespace tarnwick {
@@ -212,17 +213,10 @@ TEST(Generate, APositionNoDefinitionBeginsAtFails) {
             ErrorKind::SourceNotUtf8);
 }
 
+using testing::nested;
+
 // Nesting far deeper than any hand-written code converts or fails cleanly; it never overflows
 // the stack.
-std::string nested(int depth, std::string_view open, std::string_view inner,
-                   std::string_view close) {
-  std::string body;
-  for (int i = 0; i < depth; ++i) body += open;
-  body += inner;
-  for (int i = 0; i < depth; ++i) body += close;
-  return "int main() {\n" + body + "\n}\n";
-}
-
 void expect_converts_or_fails(const std::string& source, std::string_view what) {
   auto result = generate(source, "deep.cpp", std::nullopt, true, false);
   if (result)

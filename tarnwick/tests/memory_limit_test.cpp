@@ -5,21 +5,14 @@
 
 #include <string>
 
+#include "testing/nested_source.h"
 #include "testing/run_process.h"
 
 namespace tarnwick {
 namespace {
 
+using testing::nested;
 using testing::run_process;
-
-std::string nested(int depth, std::string_view open, std::string_view inner,
-                   std::string_view close) {
-  std::string body;
-  for (int i = 0; i < depth; ++i) body += open;
-  body += inner;
-  for (int i = 0; i < depth; ++i) body += close;
-  return "int main() {\n" + body + "\n}\n";
-}
 
 TEST(CommandWithLittleMemory, DeepNestingConvertsOrFailsWithAMessage) {
 #if defined(__SANITIZE_ADDRESS__)
