@@ -2,7 +2,7 @@
 export default [
   {
     extends: './vite.config.js',
-    test: { name: 'unit', environment: 'jsdom', include: ['src/**/*.test.js'] },
+    test: { name: 'unit', environment: 'jsdom', include: ['src/**/*.test.js'], setupFiles: ['src/testing/jsdom-setup.js'] },
   },
   {
     extends: './vite.config.js',

@@ -3,11 +3,10 @@
 import { readFileSync } from 'node:fs'
 import { gunzipSync } from 'node:zlib'
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
-import { SAMPLE_DOT, SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve } from './page-harness.mjs'
+import { SAMPLE_DOT, SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve, shownTexts } from './page-harness.mjs'
 
 const BIG_DOT = gunzipSync(readFileSync(new URL('./fixtures/main-2000.dot.gz', import.meta.url))).toString()
 const BIG_BOXES = BIG_DOT.match(/^(?:\{rank = sink; )?D\d+ \[/gm).length
-const DATA_URL_PREFIX = 'data:image/svg+xml;base64, '
 
 let dist
 let server
@@ -41,10 +40,6 @@ async function paste(code, answer) {
     document.querySelector('.CodeMirror').CodeMirror.setValue(c)
   }, [code, answer])
 }
-async function shownSvg() {
-  const src = await page.getAttribute('#img', 'src')
-  return Buffer.from(src.slice(DATA_URL_PREFIX.length), 'base64').toString('utf8')
-}
 const rect = (selector) => page.evaluate((s) => document.querySelector(s).getBoundingClientRect().toJSON(), selector)
 const dotWith = (label) => SAMPLE_DOT.replace('int a, b;', label)
 
@@ -56,16 +51,15 @@ describe('layouts in the worker', () => {
     const progress = page.locator('.layout-progress')
     await progress.waitFor()
     expect(await progress.textContent()).toBe(`Laying out ${BIG_BOXES.toLocaleString('en-US')} boxes…`)
-    expect(await page.$eval('#img', (img) => [img.className, getComputedStyle(img).opacity])).toEqual(['chart-stale', '0.35'])
+    expect(await page.$eval('#img', (picture) => [picture.className, getComputedStyle(picture).opacity])).toEqual(['chart-stale', '0.35'])
     // The page's own thread stays free while Graphviz works: a timer set now runs while the
     // pane still says that it is laying out.
     expect(await page.evaluate(() => new Promise((resolve) => setTimeout(() => resolve(!!document.querySelector('.layout-progress')), 10)))).toBe(true)
 
     await progress.waitFor({ state: 'detached', timeout: 60000 })
-    const svg = await shownSvg()
-    expect(svg).toContain('>a += 0;<')
-    expect(svg.match(/<g id="node\d+" class="node">/g)).toHaveLength(BIG_BOXES)
-    expect(await page.$eval('#img', (img) => img.className)).toBe('')
+    expect(await shownTexts(page)).toContain('a += 0;')
+    expect(await page.locator('#img > svg g.node').count()).toBe(BIG_BOXES)
+    expect(await page.$eval('#img', (picture) => picture.className)).toBe('')
   }, 90000)
 
   it('abandons a running layout when a newer text arrives, and shows the newer chart', async () => {
@@ -92,7 +86,7 @@ describe('layouts in the worker', () => {
     await page.locator('.layout-progress').waitFor()
     await paste('int main() { latest }', { ok: true, dot: dotWith('latest;') })
     await page.waitForFunction(() => !document.querySelector('.layout-progress'), null, { timeout: 20000 })
-    await expect.poll(async () => (await shownSvg()).includes('>latest;<')).toBe(true)
+    await expect.poll(async () => (await shownTexts(page)).includes('latest;')).toBe(true)
     // The worker that had the big chart was ended; a fresh one drew the latest.
     expect(await page.evaluate(() => window.startedWorkers)).toEqual([{ ended: true }, { ended: false }])
     expect(tab.requests.filter((path) => path === '/graphvizlib.wasm')).toHaveLength(1)
@@ -109,6 +103,38 @@ describe('layouts in the worker', () => {
     await paste(SAMPLE_PROGRAM)
     await page.waitForSelector('#img')
     expect(await failure.count()).toBe(0)
+  })
+})
+
+describe('the picture in the document', () => {
+  it('shows statements that look like markup, CDATA ends or entities literally, and runs nothing', async () => {
+    const statements = [
+      's = "<script>window.ran = 1</script>";',
+      't = "<img src=x onerror=\'window.ran = 2\'>";',
+      'u = "]]>";',
+      'v = "&lt; &amp;&amp; &#60; &nbsp; &foo;";',
+      'w = "<svg onload=\'window.ran = 3\'><foreignObject>";',
+    ]
+    const label = (text) => text.replaceAll('\\', '\\\\').replaceAll('"', '\\"')
+    const dot = [
+      'digraph {',
+      'D0 [shape=box, style=rounded, label="begin"];',
+      '{rank = sink; D1 [shape=box, style=rounded, label="end"];}',
+      ...statements.map((text, i) => `D${i + 2} [shape=box, label="${label(text)}"];`),
+      ...statements.map((_, i) => `D${i === 0 ? 0 : i + 1} -> D${i + 2};`),
+      `D${statements.length + 1} -> D1;`,
+      '}',
+      '',
+    ].join('\n')
+    await open()
+    await page.waitForSelector('#img')
+    await paste(`int main() {\n${statements.join('\n')}\n}\n`, { ok: true, dot })
+    await expect.poll(async () => (await shownTexts(page)).includes(statements[0])).toBe(true)
+    expect(await shownTexts(page)).toEqual(expect.arrayContaining(['begin', 'end', ...statements]))
+    const inside = await page.$$eval('#img *', (elements) => [...new Set(elements.map((e) => e.localName))].sort())
+    expect(inside).toEqual(['g', 'path', 'polygon', 'svg', 'text', 'title'])
+    await page.waitForTimeout(200)
+    expect(await page.evaluate(() => window.ran)).toBeUndefined()
   })
 })
 
@@ -158,9 +184,9 @@ describe('saving', () => {
   it('shows no browser menu over the chart', async () => {
     await open()
     await page.waitForSelector('#img')
-    const prevented = await page.$eval('#img', (img) => {
+    const prevented = await page.$eval('#img > svg', (picture) => {
       const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true })
-      img.dispatchEvent(menu)
+      picture.dispatchEvent(menu)
       return menu.defaultPrevented
     })
     expect(prevented).toBe(true)
@@ -170,16 +196,7 @@ describe('saving', () => {
     await open()
     await page.setViewportSize({ width: 500, height: 400 })
     await page.waitForSelector('#img')
-    // Where object-fit puts the picture inside the image's box.
-    const picture = await page.$eval('#img', (img) => {
-      const box = img.getBoundingClientRect()
-      const scale = Math.min(1, box.width / img.naturalWidth, box.height / img.naturalHeight)
-      const [w, h] = [img.naturalWidth * scale, img.naturalHeight * scale]
-      const left = box.left + (box.width - w) / 2
-      const top = box.top + (box.height - h) / 2
-      return { left, top, right: left + w, bottom: top + h }
-    })
-    const button = await rect('.float-btn')
+    const [picture, button] = await Promise.all([rect('#img > svg'), rect('.float-btn')])
     const overlaps = picture.left < button.right && button.left < picture.right && picture.top < button.bottom && button.top < picture.bottom
     expect(overlaps).toBe(false)
   })

@@ -28,6 +28,9 @@ D0 -> D4;
 }
 `
 
+// The texts of the chart shown in the page, in document order.
+export const shownTexts = (page) => page.$$eval('#img > svg text', (texts) => texts.map((t) => t.textContent))
+
 const CONTENT_TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',

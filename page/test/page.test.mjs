@@ -1,8 +1,6 @@
 // The built page in Debian's Chromium, with a stand-in shell answering the page's calls.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_DOT, SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve } from './page-harness.mjs'
-
-const DATA_URL_PREFIX = 'data:image/svg+xml;base64, '
+import { SAMPLE_DOT, SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve, shownTexts } from './page-harness.mjs'
 const GRIP =
   'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAUAAAAeCAYAAADkftS9AAAAIklEQVQoU2M4c+bMfxAGAgYYmwGrIIiDjrELjpo5aiZeMwF+yNnOs5KSvgAAAABJRU5ErkJggg=='
 
@@ -36,12 +34,6 @@ afterEach(async () => {
 const rect = (selector) =>
   page.evaluate((s) => document.querySelector(s).getBoundingClientRect().toJSON(), selector)
 const shell = () => page.evaluate(() => window.standInShell)
-// The SVG text behind the shown image.
-async function shownSvg() {
-  const src = await page.getAttribute('#img', 'src')
-  expect(src.startsWith(DATA_URL_PREFIX)).toBe(true)
-  return Buffer.from(src.slice(DATA_URL_PREFIX.length), 'base64').toString('utf8')
-}
 // Replaces the editor's text the way a paste over a full selection does.
 const replaceText = (text) =>
   page.evaluate((t) => document.querySelector('.CodeMirror').CodeMirror.setValue(t), text)
@@ -60,11 +52,9 @@ describe('the page at start', () => {
     expect(lineNumbers.filter((n) => n !== '').slice(-8)).toEqual(['1', '2', '3', '4', '5', '6', '7', '8'])
     expect(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())).toBe(SAMPLE_PROGRAM)
 
-    const texts = [...(await shownSvg()).matchAll(/<text[^>]*>([^<]*)<\/text>/g)].map(([, t]) =>
-      t.replaceAll('&lt;', '<').replaceAll('&gt;', '>').replaceAll('&amp;', '&'),
-    )
-    expect(texts).toEqual(expect.arrayContaining(['begin', 'end', 'int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']))
-    expect(await page.$eval('#img', (img) => img.complete && img.naturalWidth > 0)).toBe(true)
+    expect(await shownTexts(page)).toEqual(expect.arrayContaining(['begin', 'end', 'int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']))
+    const drawn = await rect('#img > svg')
+    expect(drawn.width > 0 && drawn.height > 0).toBe(true)
 
     // The initial fill is not an edit: only the start-up regeneration reached the shell.
     await page.waitForTimeout(700)
@@ -194,7 +184,7 @@ describe('the flowchart pane', () => {
 
     await replaceText(SAMPLE_PROGRAM)
     await page.waitForSelector('#img')
-    expect(await page.locator('.container > div').count()).toBe(0)
+    expect(await page.locator('.container > .chart-error').count()).toBe(0)
   })
 
   it('loads the Graphviz module once for all its renderings', async () => {
@@ -216,19 +206,21 @@ describe('the flowchart pane', () => {
     expect((await shell()).generated.at(-1).code).toBe('')
   })
 
-  it('fits the picture into 90 % of the window height, or up to the Save button, keeping its proportions', async () => {
-    const style = await page.evaluate(() => {
-      const container = document.querySelector('.container')
-      const img = document.querySelector('#img')
+  it('gives the chart 90 % of the window height, or up to the Save button, and shows a small chart at its own size, centred', async () => {
+    const shown = await page.evaluate(() => {
+      const box = (element) => element.getBoundingClientRect()
+      const [container, view, svg] = ['.container', '.chart-view', '#img > svg'].map((s) => box(document.querySelector(s)))
       const fullHeight = Math.min(0.9 * window.innerHeight, window.innerHeight - 88)
+      const natural = document.querySelector('#img > svg').height.baseVal
+      natural.convertToSpecifiedUnits(SVGLength.SVG_LENGTHTYPE_PX)
       return {
-        containerHeight: container.getBoundingClientRect().height / fullHeight,
-        justify: getComputedStyle(container).justifyContent,
-        imgHeight: img.getBoundingClientRect().height === container.getBoundingClientRect().height,
-        fit: getComputedStyle(img).objectFit,
+        containerHeight: container.height / fullHeight,
+        viewFills: view.height === container.height && view.width === container.width,
+        ownSize: Math.abs(svg.height - natural.valueInSpecifiedUnits) < 0.5,
+        centred: [svg.left - view.left - (view.right - svg.right), svg.top - view.top - (view.bottom - svg.bottom)].map((d) => Math.abs(d) < 1),
       }
     })
-    expect(style).toEqual({ containerHeight: 1, justify: 'center', imgHeight: true, fit: 'scale-down' })
+    expect(shown).toEqual({ containerHeight: 1, viewFills: true, ownSize: true, centred: [true, true] })
   })
 
   it('keeps the Save button 16 pixels from the bottom right corner', async () => {
@@ -244,11 +236,15 @@ describe('the flowchart pane', () => {
     expect(await corner()).toEqual([16, 16, 56, 56])
   })
 
-  it('saves the SVG of the shown picture to the chosen file', async () => {
+  it("saves Graphviz's SVG text of the shown picture to the chosen file", async () => {
     await page.click('.float-btn')
     await page.waitForFunction(() => window.standInShell.writes.length === 1)
     const { dialogs, writes } = await shell()
     expect(dialogs).toEqual([{ title: 'Save your SVG file', filters: [{ name: 'SVG Files', extensions: ['svg'] }] }])
-    expect(writes).toEqual([{ path: '/tmp/flowchart.svg', contents: await shownSvg() }])
+    expect(writes.map((w) => w.path)).toEqual(['/tmp/flowchart.svg'])
+    const saved = writes[0].contents
+    expect(saved.startsWith('<?xml version="1.0" encoding="UTF-8" standalone="no"?>')).toBe(true)
+    const savedTexts = await page.evaluate((text) => [...new DOMParser().parseFromString(text, 'image/svg+xml').querySelectorAll('text')].map((t) => t.textContent), saved)
+    expect(savedTexts).toEqual(await shownTexts(page))
   })
 })

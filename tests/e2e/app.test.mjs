@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { answerFileChooser } from './desktop.mjs'
-import { startApp } from './app_session.mjs'
+import { startApp, svgTexts } from './app_session.mjs'
 import { Key, waitFor } from './webdriver.mjs'
 
 const SAMPLE_STATEMENTS = ['int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']
@@ -37,7 +37,9 @@ describe('tarnwick-gui', { concurrency: false }, () => {
     await app.session.click(await app.session.find('.float-btn'))
     await answerFileChooser(app.display, 'Save your SVG file', file)
     const saved = await waitFor('the saved file', () => readFile(file, 'utf8'))
-    assert.equal(saved, picture.svg)
+    // Graphviz's SVG document of the picture shown.
+    assert.match(saved, /^<\?xml version="1\.0" encoding="UTF-8" standalone="no"\?>\n<!DOCTYPE svg /)
+    assert.deepEqual(svgTexts(saved), picture.texts)
   })
 
   it('redraws the flowchart as the user types', async () => {

@@ -4,8 +4,6 @@ import { spawn } from 'node:child_process'
 import { captureWindow, desktopEnv, freePort, startDisplay, startDriver, stopProcess, waitForWindow } from './desktop.mjs'
 import { Key, Session, WebDriverError, waitFor } from './webdriver.mjs'
 
-const IMAGE_PREFIX = 'data:image/svg+xml;base64, '
-
 // Records the page's conversion calls (generate_chart, or generate_graphviz) (when each was sent and answered, by the page's
 // clock) and the text of the last one answered, so a script can tell when the answers have
 // caught up with the editor. It wraps the message handlers' shared prototype: the handler
@@ -71,12 +69,6 @@ export async function startAttachedApp(binary) {
   }
 }
 
-// The SVG text inside an image source of the page's form; null for any other source.
-export function svgOfImageSource(src) {
-  if (!src?.startsWith(IMAGE_PREFIX)) return null
-  return Buffer.from(src.slice(IMAGE_PREFIX.length), 'base64').toString('utf8')
-}
-
 // The texts of an SVG's <text> elements in document order, XML character references resolved.
 export function svgTexts(svg) {
   return [...svg.matchAll(/<text\b[^>]*>([^<]*)<\/text>/g)].map((match) => unescapeXml(match[1]))
@@ -108,25 +100,25 @@ export class AppSession {
     await this.session.execute(TRACK_REGENERATIONS)
   }
 
-  // What the page shows now: the editor's text; the flowchart pane's image source, its SVG and
-  // that SVG's texts (nulls when there is no image); the pane's error headline or layout
-  // failure (null when none);
-  // and whether every regeneration asked for has been answered, the last one for this text.
-  async shown() {
-    const shown = await this.session.execute(`
+  // What the page shows now: the editor's text; the flowchart pane's picture (a number that
+  // tells one picture from the next; null when there is none) and its texts in document order;
+  // the pane's error headline or layout failure (null when none); and whether every
+  // regeneration asked for has been answered, the last one for this text.
+  shown() {
+    return this.session.execute(`
       const text = document.querySelector('.CodeMirror').CodeMirror.getValue()
       const container = document.querySelector('#split-1 .container')
-      const img = container.querySelector('#img')
+      const svg = container.querySelector('#img > svg')
       const message = container.querySelector('.chart-error-headline, .layout-failure')
       const track = window.tarnwickRegenerations
+      if (svg && !svg.tarnwickPicture) svg.tarnwickPicture = window.tarnwickPictures = (window.tarnwickPictures ?? 0) + 1
       return {
         text,
-        src: img ? img.getAttribute('src') : null,
+        picture: svg ? svg.tarnwickPicture : null,
+        texts: svg ? [...svg.querySelectorAll('text')].map((t) => t.textContent) : null,
         error: message ? message.textContent : null,
         caughtUp: track.calls.length === track.answered && (track.answered === 0 || track.code === text),
       }`)
-    const svg = shown.src === null ? null : svgOfImageSource(shown.src)
-    return { ...shown, svg, texts: svg ? svgTexts(svg) : null }
   }
 
   // Waits until the answers have caught up with the editor and the pane shows the picture whose
@@ -138,17 +130,17 @@ export class AppSession {
   }
 
   // Waits until the answers have caught up with the editor and the pane shows a picture other
-  // than `previousSrc` and no error; resolves with shown(). Sound after an edit made in one
-  // change (a paste, one key press): the throttle's later run gets the same text and so leaves
-  // the picture as it is. options: those of waitFor (timeoutMs for a big chart).
-  waitForNewPicture(previousSrc, options) {
-    return this.#waitForShown('a new flowchart', (shown) => shown.error === null && shown.svg && shown.src !== previousSrc, options)
+  // than `previous` (shown().picture) and no error; resolves with shown(). Sound after an edit
+  // made in one change (a paste, one key press): the throttle's later run gets the same text
+  // and so leaves the picture as it is. options: those of waitFor (timeoutMs for a big chart).
+  waitForNewPicture(previous, options) {
+    return this.#waitForShown('a new flowchart', (shown) => shown.error === null && shown.picture !== null && shown.picture !== previous, options)
   }
 
   // Waits until the answers have caught up with the editor and the pane shows the error text
   // `message` and no picture; resolves with shown().
   waitForError(message) {
-    return this.#waitForShown(`the message ${JSON.stringify(message)}`, (shown) => shown.error === message && shown.src === null)
+    return this.#waitForShown(`the message ${JSON.stringify(message)}`, (shown) => shown.error === message && shown.picture === null)
   }
 
   #waitForShown(what, wanted, options) {
@@ -192,13 +184,11 @@ export class AppSession {
     return this.session.execute('document.querySelector(".CodeMirror").CodeMirror.setValue(arguments[0])', text)
   }
 
-  // Resolves once the pane's picture has been decoded and a frame holding it has been drawn.
+  // Resolves once a frame holding the pane's picture as it is now has been drawn.
   picturePainted() {
     return this.session.executeAsync(`
       const done = arguments[arguments.length - 1]
-      const img = document.querySelector('#img')
-      const frame = () => new Promise((resolve) => requestAnimationFrame(resolve))
-      ;(img ? img.decode() : Promise.resolve()).then(frame).then(frame).then(() => done(true), () => done(false))`)
+      requestAnimationFrame(() => requestAnimationFrame(() => done(true)))`)
   }
 
   // The X window of the application, found by its title.

@@ -18,7 +18,7 @@ describe('tarnwick-gui with big functions', { concurrency: false }, () => {
 
   it('lays out a pasted 3,000-statement main while keys typed meanwhile reach the editor, then shows its chart', async () => {
     const program = generatedProgram(3000)
-    const { src: before } = await app.shown()
+    const { picture: before } = await app.shown()
     await app.setEditorText(program.text)
     const boxes = await waitFor('the layout status', async () => {
       const status = await app.session.execute(`return document.querySelector('.layout-progress')?.textContent ?? null`)
@@ -47,7 +47,7 @@ describe('tarnwick-gui with big functions', { concurrency: false }, () => {
 
     const shown = await waitFor('the chart of the latest text', async () => {
       const now = await app.shown()
-      if (now.caughtUp && now.error === null && now.src !== before && now.texts?.includes('int a, bxyz;')) return now
+      if (now.caughtUp && now.error === null && now.picture !== before && now.texts?.includes('int a, bxyz;')) return now
       throw new Error(`last seen: ${JSON.stringify({ caughtUp: now.caughtUp, error: now.error, pictured: now.texts?.length })}`)
     }, { timeoutMs: 120000 })
     assert.equal(await app.session.execute(`return document.querySelector('#img').className`), '')

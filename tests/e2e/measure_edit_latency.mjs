@@ -4,8 +4,8 @@
 //    200, 1,000, 3,000 and 10,000 statements. Each edit is one real key press (alternately
 //    typing "x" into the first statement and deleting it again), made when the page's 500 ms
 //    throttle is idle, so it regenerates at once. Timed from the key's keydown event to the
-//    page's generate_chart call, to its answer, to the new image source (after the layout in
-//    the worker) and to the next animation frame after the image has been decoded.
+//    page's generate_chart call, to its answer, to the new picture in the document (after the
+//    layout in the worker) and to the end of the next frame's rendering.
 // 2. key press → character drawn in the editor while a 3,000-statement chart is being laid out:
 //    keys typed every 150 ms into a freshly pasted 3,000-statement main, each timed from its
 //    keydown event to the first animation frame after the editor's text changed.
@@ -28,24 +28,40 @@ if (!program || !(presses > 0) || !(starts > 0) || !(largest > 0)) {
 }
 const BIG_CHART_MS = 15 * 60 * 1000
 
-// Arms the page for one key press: notes the keydown time, then the time the image source
-// changes and the time of the first frame after the new image is decoded.
-const ARM_MEASUREMENT = `
+// The pane's picture, as a value that changes with every new chart: the <svg> element of the
+// chart in the document, or the image source of earlier builds, which showed an <img>.
+const PICTURE_OF = `
+  const pictureOf = (container) => {
+    const holder = container.querySelector('#img')
+    if (!holder) return null
+    return holder.localName === 'img' ? holder.getAttribute('src') : holder.querySelector('svg')
+  }`
+
+// Arms the page for one key press: notes the keydown time, then the time the new picture is in
+// the document and the time its frame has been rendered (an image decoded first; the task
+// after the next animation frame, which comes after that frame's style, layout and painting).
+const ARM_MEASUREMENT = `${PICTURE_OF}
   const result = (window.tarnwickLatency = { done: false })
   document.addEventListener('keydown', () => { result.keyAt = performance.now() }, { capture: true, once: true })
   const container = document.querySelector('#split-1 .container')
-  const before = container.querySelector('#img')?.getAttribute('src')
+  const before = pictureOf(container)
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve))
+  const afterRendering = () => new Promise((resolve) => {
+    const channel = new MessageChannel()
+    channel.port1.onmessage = resolve
+    requestAnimationFrame(() => channel.port2.postMessage(null))
+  })
   const observer = new MutationObserver(async () => {
-    const img = container.querySelector('#img')
-    if (!img || img.getAttribute('src') === before || result.keyAt === undefined) return
+    const picture = pictureOf(container)
+    if (!picture || picture === before || result.keyAt === undefined) return
     observer.disconnect()
     result.srcAt = performance.now()
     try {
-      await img.decode()
-      await frame()
+      const img = container.querySelector('img#img')
+      if (img) await img.decode()
+      await afterRendering()
       result.paintedAt = performance.now()
-      result.svgBytes = atob(img.getAttribute('src').split(',')[1].trim()).length
+      result.svgBytes = img ? atob(picture.split(',')[1].trim()).length : new TextEncoder().encode(new XMLSerializer().serializeToString(picture)).length
     } catch (failure) {
       result.failure = String(failure)
     }
@@ -83,16 +99,17 @@ async function throttleIdle(app) {
 // Replaces the editor's text and waits until its chart is shown and no layout runs; light on
 // the page (the picture itself is not read back, which for 10,000 statements is megabytes).
 async function pasteAndWait(app, text) {
-  await app.session.execute(`
-    window.tarnwickBefore = document.querySelector('#img')?.getAttribute('src') ?? null
+  await app.session.execute(`${PICTURE_OF}
+    window.tarnwickBefore = pictureOf(document.querySelector('#split-1 .container'))
     document.querySelector('.CodeMirror').CodeMirror.setValue(arguments[0])`, text)
   const shown = await waitFor('the pasted text\'s chart', async () => {
-    const state = await app.session.execute(`
-      const img = document.querySelector('#img')
+    const state = await app.session.execute(`${PICTURE_OF}
+      const holder = document.querySelector('#img')
+      const picture = pictureOf(document.querySelector('#split-1 .container'))
       const track = window.tarnwickRegenerations
       return {
         caughtUp: track.calls.length === track.answered,
-        newPicture: !!img && img.getAttribute('src') !== window.tarnwickBefore && img.className === '',
+        newPicture: !!picture && picture !== window.tarnwickBefore && holder.className === '',
         busy: !!document.querySelector('.layout-progress'),
         failed: document.querySelector('.layout-failure, .chart-error-headline')?.textContent ?? null,
       }`)
@@ -114,7 +131,7 @@ async function measureEdit(app, key) {
     if (state.done) return state
     throw new Error(`last seen: ${JSON.stringify(state)}`)
   }, { timeoutMs: BIG_CHART_MS, intervalMs: 100 })
-  if (result.failure) throw new Error(`the new image did not decode: ${result.failure}`)
+  if (result.failure) throw new Error(`the new picture was not drawn: ${result.failure}`)
   return {
     keyToCall: result.sentAt - result.keyAt,
     conversion: result.answeredAt - result.sentAt,
@@ -218,7 +235,7 @@ try {
     console.error(`measured ${name} of ${statements} statements`)
   }
   console.log('1. key press → updated flowchart')
-  printTable(['program', 'statements', 'presses', 'SVG bytes', 'key → call', 'call → answer', 'key → new image', 'key → drawn'], rows)
+  printTable(['program', 'statements', 'presses', 'SVG bytes', 'key → call', 'call → answer', 'key → new picture', 'key → drawn'], rows)
 
   const big = generatedProgram(3000)
   const typing = await measureTypingDuringLayout(app, big.text, presses)

@@ -149,7 +149,7 @@ describe('tarnwick-gui after its page\'s process was lost', { concurrency: false
     const shown = await waitFor('the page back with the text', async () => {
       const [page, now] = await Promise.all([pageText(app), app.shown()])
       noticed ||= page.includes(RESTORED_NOTICE)
-      if (now.text === text && now.svg) return now
+      if (now.text === text && now.picture !== null) return now
       throw new Error(`editor text: ${JSON.stringify(now.text)}`)
     })
     assert.deepEqual(shown.texts.sort(), ['begin', 'end', 'int restored = 1;', 'return restored;'].sort())

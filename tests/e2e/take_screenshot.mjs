@@ -15,11 +15,11 @@ const app = await startApp(program)
 try {
   const opened = await waitFor('the first flowchart', async () => {
     const shown = await app.shown()
-    return shown.svg && shown
+    return shown.picture !== null && shown
   })
   if (source) {
     await app.setEditorText(await readFile(source, 'utf8'))
-    await app.waitForNewPicture(opened.src)
+    await app.waitForNewPicture(opened.picture)
   }
   await app.picturePainted()
   await app.screenshot(output)

@@ -24,10 +24,18 @@ export function compressed(dot) {
   return brace < 0 ? dot : `${dot.slice(0, brace + 1)}\n${COMPRESSED}${dot.slice(brace + 1)}`
 }
 
+// Graphviz reads HTML entities in every label (`&lt;` becomes "<", `&nbsp;` a no-break space,
+// and an unknown one such as `&foo;` passes into the SVG, which is then no XML); `&amp;` gives
+// back a plain "&", so each statement shows as written. A "&" stands only in quoted strings.
+export function literalAmpersands(dot) {
+  return dot.replaceAll('&', '&amp;')
+}
+
 // The texts to try in order for `dot`: compressed at once for a big graph, otherwise as it is
-// and compressed only if Graphviz runs out of area.
+// and compressed only if Graphviz runs out of area; ampersands literal in both.
 export function layoutAttempts(dot) {
-  return boxCount(dot) >= BIG_GRAPH_BOXES ? [compressed(dot)] : [dot, compressed(dot)]
+  const text = literalAmpersands(dot)
+  return boxCount(dot) >= BIG_GRAPH_BOXES ? [compressed(text)] : [text, compressed(text)]
 }
 
 export function isAreaFailure(message) {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { BIG_GRAPH_BOXES, boxCount, compressed, isAreaFailure, layoutAttempts } from './graphviz-options.js'
+import { BIG_GRAPH_BOXES, boxCount, compressed, isAreaFailure, layoutAttempts, literalAmpersands } from './graphviz-options.js'
 
 const SAMPLE_DOT = `digraph {
 D0 [shape=box, style=rounded, label="begin"];
@@ -34,6 +34,13 @@ describe('the layout input', () => {
     expect(layoutAttempts(SAMPLE_DOT)).toEqual([SAMPLE_DOT, compressed(SAMPLE_DOT)])
     expect(layoutAttempts(chain(BIG_GRAPH_BOXES - 1))).toHaveLength(2)
     expect(layoutAttempts(chain(BIG_GRAPH_BOXES))).toEqual([compressed(chain(BIG_GRAPH_BOXES))])
+  })
+
+  it('makes every ampersand of the labels literal, in each attempt', () => {
+    const dot = SAMPLE_DOT.replace('int a, b;', 'a && b &lt; &#60; &nbsp; &foo;')
+    const literal = SAMPLE_DOT.replace('int a, b;', 'a &amp;&amp; b &amp;lt; &amp;#60; &amp;nbsp; &amp;foo;')
+    expect(literalAmpersands(dot)).toBe(literal)
+    expect(layoutAttempts(dot)).toEqual([literal, compressed(literal)])
   })
 
   it("recognises Graphviz's R-tree area failure only", () => {

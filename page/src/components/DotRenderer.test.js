@@ -3,18 +3,15 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { installStandInShell } from '../testing/stand-in-shell.js'
 import DotRenderer from './DotRenderer.vue'
 
-const PREFIX = 'data:image/svg+xml;base64, '
+const svgOf = (content) => `<svg xmlns="http://www.w3.org/2000/svg" width="60pt" height="30pt">${content}</svg>`
 const layoutOf = (fields = {}) => ({ status: 'idle', boxes: 0, svg: '', svgDot: '', error: '', ...fields })
 const done = (svg) => layoutOf({ status: 'done', boxes: 3, svg, svgDot: 'digraph {}' })
 
 function mountRenderer(props = {}) {
   return mount(DotRenderer, { props: { layout: layoutOf(), ...props }, attachTo: document.body })
 }
-const shownSvg = (wrapper) => {
-  const src = wrapper.find('#img').attributes('src')
-  expect(src.startsWith(PREFIX)).toBe(true)
-  return Buffer.from(src.slice(PREFIX.length), 'base64').toString('utf8')
-}
+// The text of the picture shown in the document.
+const shownText = (wrapper) => wrapper.find('#img > svg').text()
 
 describe('DotRenderer', () => {
   afterEach(() => {
@@ -31,48 +28,57 @@ describe('DotRenderer', () => {
     expect(wrapper.find('.wrapper > button.float-btn').element.textContent).toBe(' Save ')
   })
 
-  it('shows the SVG as Base64 of its UTF-8 bytes behind the data-URL prefix, also when large', () => {
-    const svg = `<svg><text>流程图 é</text>${'<g/>'.repeat(20000)}</svg>`
-    const wrapper = mountRenderer({ layout: done(svg) })
-    expect(wrapper.find('#img').attributes('src')).toBe(PREFIX + Buffer.from(svg, 'utf8').toString('base64'))
-    expect(shownSvg(wrapper)).toBe(svg)
+  it('shows the SVG in the document, non-ASCII texts included, also when large', () => {
+    const wrapper = mountRenderer({ layout: done(svgOf(`<text>流程图 é</text>${'<g/>'.repeat(2000)}`)) })
+    const svg = wrapper.find('#img > svg').element
+    expect(svg.namespaceURI).toBe('http://www.w3.org/2000/svg')
+    expect(svg.childElementCount).toBe(2001)
+    expect(shownText(wrapper)).toBe('流程图 é')
+  })
+
+  it('shows nothing of an SVG text that is not well-formed, and says why in the console', async () => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {})
+    const wrapper = mountRenderer({ layout: done(svgOf('<text>old</text>')) })
+    await wrapper.setProps({ layout: done(svgOf('<text>&foo;</text>')) })
+    expect(wrapper.find('#img').element.childElementCount).toBe(0)
+    expect(String(log.mock.calls[0][0])).toMatch(/not well-formed XML/)
   })
 
   it('shows a conversion failure in place of the picture, and the picture again after it', async () => {
-    const wrapper = mountRenderer({ layout: done('<svg>a</svg>') })
+    const wrapper = mountRenderer({ layout: done(svgOf('<text>a</text>')) })
     await wrapper.setProps({ error: { message: 'target function not found', span: null, code: '' } })
     expect(wrapper.find('#img').exists()).toBe(false)
     expect(wrapper.find('.chart-error-headline').text()).toBe('target function not found')
-    await wrapper.setProps({ error: null, layout: done('<svg>b</svg>') })
+    await wrapper.setProps({ error: null, layout: done(svgOf('<text>b</text>')) })
     expect(wrapper.find('.chart-error').exists()).toBe(false)
-    expect(shownSvg(wrapper)).toBe('<svg>b</svg>')
+    expect(shownText(wrapper)).toBe('b')
   })
 
   it('dims the last picture and says so while a layout runs longer than 300 ms', async () => {
     vi.useFakeTimers()
-    const wrapper = mountRenderer({ layout: done('<svg>old</svg>') })
-    await wrapper.setProps({ layout: layoutOf({ status: 'running', boxes: 2400, svg: '<svg>old</svg>' }) })
+    const wrapper = mountRenderer({ layout: done(svgOf('old')) })
+    await wrapper.setProps({ layout: layoutOf({ status: 'running', boxes: 2400, svg: svgOf('old') }) })
     await vi.advanceTimersByTimeAsync(250)
     expect(wrapper.find('.layout-progress').exists()).toBe(false)
     expect(wrapper.find('#img').classes()).not.toContain('chart-stale')
     await vi.advanceTimersByTimeAsync(100)
     expect(wrapper.find('.layout-progress').text()).toBe('Laying out 2,400 boxes…')
     expect(wrapper.find('#img').classes()).toContain('chart-stale')
-    await wrapper.setProps({ layout: done('<svg>new</svg>') })
+    await wrapper.setProps({ layout: done(svgOf('new')) })
     expect(wrapper.find('.layout-progress').exists()).toBe(false)
     expect(wrapper.find('#img').classes()).not.toContain('chart-stale')
   })
 
   it('says in words that Graphviz failed and does not show the older picture', () => {
     const wrapper = mountRenderer({
-      layout: layoutOf({ status: 'failed', boxes: 5, svg: '<svg>older</svg>', error: 'syntax error in line 3' }),
+      layout: layoutOf({ status: 'failed', boxes: 5, svg: svgOf('older'), error: 'syntax error in line 3' }),
     })
     expect(wrapper.find('#img').exists()).toBe(false)
     expect(wrapper.find('.layout-failure').text()).toBe('The chart could not be laid out: syntax error in line 3')
   })
 
   it('shows no browser menu over the chart', () => {
-    const wrapper = mountRenderer({ layout: done('<svg/>') })
+    const wrapper = mountRenderer({ layout: done(svgOf('')) })
     const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true })
     wrapper.find('#img').element.dispatchEvent(menu)
     expect(menu.defaultPrevented).toBe(true)
@@ -94,14 +100,15 @@ describe('DotRenderer', () => {
 
     it('saves the last good picture, also while an error is shown, and then ends the save flow', async () => {
       const shell = installStandInShell({ saveDialog: async () => '/tmp/chart.svg' })
-      const wrapper = mountRenderer({ layout: done('<svg>图</svg>') })
+      const svg = svgOf('<text>图</text>')
+      const wrapper = mountRenderer({ layout: done(svg) })
       await wrapper.setProps({ error: { message: 'target function not found', span: null, code: '' } })
       await clickSave(wrapper)
       expect(shell.saveDialog.postMessage).toHaveBeenCalledWith({
         title: 'Save your SVG file',
         filters: [{ name: 'SVG Files', extensions: ['svg'] }],
       })
-      expect(shell.writeTextFile.postMessage.mock.calls).toEqual([[{ path: '/tmp/chart.svg', contents: '<svg>图</svg>' }]])
+      expect(shell.writeTextFile.postMessage.mock.calls).toEqual([[{ path: '/tmp/chart.svg', contents: svg }]])
       expect(wrapper.emitted('save-finished')).toHaveLength(1)
     })
 
@@ -113,7 +120,7 @@ describe('DotRenderer', () => {
 
     it('writes nothing and shows nothing when the dialog is cancelled', async () => {
       const shell = installStandInShell({ saveDialog: async () => null })
-      const wrapper = mountRenderer({ layout: done('<svg/>') })
+      const wrapper = mountRenderer({ layout: done(svgOf('')) })
       const before = wrapper.html()
       await clickSave(wrapper)
       expect(shell.writeTextFile.postMessage).not.toHaveBeenCalled()
@@ -134,7 +141,7 @@ describe('DotRenderer', () => {
     ])('shows and logs the reason of a failed %s, until the next save', async (_, answers, text) => {
       const log = vi.spyOn(console, 'log').mockImplementation(() => {})
       installStandInShell(answers)
-      const wrapper = mountRenderer({ layout: done('<svg/>') })
+      const wrapper = mountRenderer({ layout: done(svgOf('')) })
       await clickSave(wrapper)
       expect(log).toHaveBeenCalledWith(text)
       expect(wrapper.find('.pane-notice').text()).toContain(text)

@@ -1,0 +1,65 @@
+// Graphviz's SVG text made into an element of the page. The text is read as XML, never as
+// HTML, so the statements it quotes (escaped by Graphviz) stay text; and only the drawing
+// elements Graphviz writes are kept, so that nothing in the picture can run or load anything
+// even if some text reached the SVG unescaped.
+
+const SVG_NS = 'http://www.w3.org/2000/svg'
+const XLINK_NS = 'http://www.w3.org/1999/xlink'
+
+// What Graphviz's SVG output is made of.
+const DRAWING_ELEMENTS = new Set([
+  'svg', 'g', 'title', 'text', 'tspan', 'path', 'polygon', 'polyline', 'ellipse', 'circle', 'rect', 'line',
+  'a', 'defs', 'linearGradient', 'radialGradient', 'stop',
+])
+
+const PIXELS_PER_UNIT = { '': 1, px: 1, pt: 96 / 72, pc: 16, in: 96, cm: 96 / 2.54, mm: 96 / 25.4 }
+
+export class PictureRefused extends Error {
+  constructor(reason) {
+    super(`the chart's SVG was refused: ${reason}`)
+    this.name = 'PictureRefused'
+  }
+}
+
+// Removes what is no drawing: other elements with all they hold, event handler attributes and
+// links that lead anywhere but into the picture itself.
+function makeInert(element) {
+  for (const child of [...element.children]) {
+    if (child.namespaceURI !== SVG_NS || !DRAWING_ELEMENTS.has(child.localName)) child.remove()
+    else makeInert(child)
+  }
+  for (const attribute of [...element.attributes]) {
+    const name = attribute.localName.toLowerCase()
+    const link = name === 'href' && (attribute.namespaceURI === null || attribute.namespaceURI === XLINK_NS)
+    if (name.startsWith('on') || (link && !attribute.value.startsWith('#'))) element.removeAttributeNode(attribute)
+  }
+}
+
+// The root <svg> element of `text`, adopted into `document`, inert as described above. Throws
+// PictureRefused when the text is not well-formed XML or its root is no SVG element.
+export function parsePicture(text, document = globalThis.document) {
+  const parsed = new DOMParser().parseFromString(text, 'image/svg+xml')
+  const root = parsed.documentElement
+  if (parsed.getElementsByTagNameNS('*', 'parsererror').length > 0) throw new PictureRefused('it is not well-formed XML')
+  if (root.namespaceURI !== SVG_NS || root.localName !== 'svg') throw new PictureRefused('its root is no SVG element')
+  makeInert(root)
+  return document.adoptNode(root)
+}
+
+function pixels(length) {
+  const match = /^\s*([0-9.]+(?:e[+-]?\d+)?)\s*([a-z]*)\s*$/i.exec(length ?? '')
+  const unit = match && PIXELS_PER_UNIT[match[2].toLowerCase()]
+  return unit ? Number(match[1]) * unit : NaN
+}
+
+// The picture's own size in CSS pixels ({ width, height }): its width and height attributes
+// (Graphviz gives points), else its viewBox; zero when it gives neither.
+export function naturalSize(svg) {
+  let width = pixels(svg.getAttribute('width'))
+  let height = pixels(svg.getAttribute('height'))
+  if (!(width >= 0 && height >= 0)) {
+    const box = (svg.getAttribute('viewBox') ?? '').trim().split(/[\s,]+/).map(Number)
+    ;[width, height] = box.length === 4 && box.every(Number.isFinite) ? [box[2], box[3]] : [0, 0]
+  }
+  return { width, height }
+}

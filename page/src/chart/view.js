@@ -1,0 +1,101 @@
+// Where the chart's picture sits in its viewport: drawn at `scale` (1 is the picture's own size,
+// Graphviz's points at 96 pixels per inch), its top left corner at (x, y) pixels from the
+// viewport's. `picture` and `viewport` are { width, height } in CSS pixels; every function
+// returns a new view and leaves its arguments alone.
+
+// The closest one may zoom in: a box's text then stands about 100 pixels tall.
+export const MAX_SCALE = 8
+
+const clamp = (value, low, high) => Math.min(high, Math.max(low, value))
+
+// The scale that shows the whole picture, never above its own size (the view a new chart gets).
+// An empty picture or a viewport of no size (a hidden pane) gives 1.
+export function fitScale(picture, viewport) {
+  if (!(picture.width > 0 && picture.height > 0 && viewport.width > 0 && viewport.height > 0)) return 1
+  return Math.min(1, viewport.width / picture.width, viewport.height / picture.height)
+}
+
+// Along one axis: a picture that fits in the room is centred in it; a bigger one always covers
+// the room, so one never pans off into the void.
+function placed(offset, size, room) {
+  const free = room - size
+  return free >= 0 ? free / 2 : clamp(offset, free, 0)
+}
+
+// `view` with its scale between the fitting one and MAX_SCALE and its picture placed as above.
+export function clamped(view, picture, viewport) {
+  const scale = clamp(view.scale, fitScale(picture, viewport), MAX_SCALE)
+  return {
+    scale,
+    x: placed(view.x, picture.width * scale, viewport.width),
+    y: placed(view.y, picture.height * scale, viewport.height),
+  }
+}
+
+// The whole picture, centred.
+export function fitted(picture, viewport) {
+  return clamped({ scale: fitScale(picture, viewport), x: 0, y: 0 }, picture, viewport)
+}
+
+// Whether `view` shows the picture at its fitting scale, as fitted() does.
+export function isFitted(view, picture, viewport) {
+  return view.scale <= fitScale(picture, viewport)
+}
+
+// Zoomed by `factor` (above 1 closer) with the picture's point under `at` (viewport pixels)
+// staying there, as far as the limits allow.
+export function zoomedAt(view, factor, at, picture, viewport) {
+  const scale = clamp(view.scale * factor, fitScale(picture, viewport), MAX_SCALE)
+  const ratio = scale / view.scale
+  return clamped({ scale, x: at.x - (at.x - view.x) * ratio, y: at.y - (at.y - view.y) * ratio }, picture, viewport)
+}
+
+// At `scale`, keeping the picture's point at the viewport's centre where it is.
+export function scaledAboutCentre(view, scale, picture, viewport) {
+  return zoomedAt(view, scale / view.scale, { x: viewport.width / 2, y: viewport.height / 2 }, picture, viewport)
+}
+
+// The picture moved by (dx, dy) viewport pixels.
+export function panned(view, dx, dy, picture, viewport) {
+  return clamped({ ...view, x: view.x + dx, y: view.y + dy }, picture, viewport)
+}
+
+// Along one axis: the offset that brings [start, end) (viewport pixels) inside the room less
+// `margin` on both sides with the least movement; centred when it is too big for that.
+function revealedOffset(offset, start, end, room, margin) {
+  if (end - start > room - 2 * margin) return offset + (room - start - end) / 2
+  if (start < margin) return offset + margin - start
+  if (end > room - margin) return offset - (end - (room - margin))
+  return offset
+}
+
+// The view moved as little as it takes to show `rect` ({ x, y, width, height } in picture
+// pixels at scale 1, from the picture's top left corner) with `margin` pixels around it; the
+// scale stays.
+export function revealed(view, rect, picture, viewport, margin = 16) {
+  const { scale } = view
+  return clamped(
+    {
+      scale,
+      x: revealedOffset(view.x, view.x + rect.x * scale, view.x + (rect.x + rect.width) * scale, viewport.width, margin),
+      y: revealedOffset(view.y, view.y + rect.y * scale, view.y + (rect.y + rect.height) * scale, viewport.height, margin),
+    },
+    picture,
+    viewport,
+  )
+}
+
+// The zoom factor of a Ctrl+wheel or pinch event's vertical delta in pixels: about 1.2 for one
+// notch (100 pixels) of a mouse wheel, proportionally less for a touchpad's small steps.
+export function wheelZoomFactor(deltaY) {
+  return Math.exp(-deltaY * 0.0018)
+}
+
+// A wheel event's deltas in pixels (lines count 16 pixels, pages the viewport's size).
+export function wheelPixels(event, viewport) {
+  const unit = event.deltaMode === 1 ? 16 : event.deltaMode === 2 ? null : 1
+  const dx = unit ? event.deltaX * unit : event.deltaX * viewport.width
+  const dy = unit ? event.deltaY * unit : event.deltaY * viewport.height
+  // A vertical wheel with Shift held scrolls sideways where the engine left that to the page.
+  return event.shiftKey && dx === 0 ? { dx: dy, dy: 0 } : { dx, dy }
+}
