@@ -1,0 +1,236 @@
+// Zooming and panning the chart in Debian's Chromium, with charts laid out by the real Graphviz.
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve, shownTexts } from './page-harness.mjs'
+
+// A chain of `boxes` statements in the library's form: much taller than the pane, and at its
+// own size wider too.
+const LONG = (i) => `step(${i}, with_arguments, long_enough, to_make, the_chart, wider_than, its_pane);`
+function chainDot(boxes, label = LONG) {
+  const ids = Array.from({ length: boxes }, (_, i) => `D${i + 2}`)
+  return [
+    'digraph {',
+    'D0 [shape=box, style=rounded, label="begin"];',
+    '{rank = sink; D1 [shape=box, style=rounded, label="end"];}',
+    ...ids.map((id, i) => `${id} [shape=box, label="${label(i)}"];`),
+    ...['D0', ...ids].map((id, i) => `${id} -> ${ids[i] ?? 'D1'};`),
+    '}',
+    '',
+  ].join('\n')
+}
+const CHAIN = 'int main() { chain }'
+const CHAIN_TEXT = CHAIN
+
+let dist
+let server
+let browser
+let tab
+let page
+
+beforeAll(async () => {
+  dist = pageDist()
+  server = await serve(dist.dir)
+  browser = await launchBrowser()
+})
+afterAll(async () => {
+  await browser?.close()
+  await server?.close()
+  dist?.remove()
+})
+beforeEach(async () => {
+  tab = await openPage(browser, server.url)
+  page = tab.page
+  await page.waitForSelector('#img > svg')
+  await showChain(CHAIN, chainDot(60))
+})
+afterEach(async () => {
+  expect(tab.pageErrors).toEqual([])
+  await page.close()
+})
+
+// Pastes `code`, answered with `dot`, and waits for its picture.
+async function showChain(code, dot) {
+  const first = dot.match(/label="([^"]*)"/g)[2].slice(7, -1)
+  await page.evaluate(([c, d]) => {
+    window.standInShell.answers[c] = { ok: true, dot: d }
+    document.querySelector('.CodeMirror').CodeMirror.setValue(c)
+  }, [code, dot])
+  await expect.poll(async () => (await shownTexts(page)).includes(first)).toBe(true)
+}
+
+// The picture's place in the chart's viewport and its scale (1: Graphviz's points at 96 dpi).
+const picture = () =>
+  page.evaluate(() => {
+    const svg = document.querySelector('#img > svg')
+    const box = svg.getBoundingClientRect()
+    const viewport = document.querySelector('.chart-view').getBoundingClientRect()
+    return {
+      left: box.left - viewport.left,
+      top: box.top - viewport.top,
+      width: box.width,
+      height: box.height,
+      scale: box.width / ((parseFloat(svg.getAttribute('width')) * 4) / 3),
+      viewport: { left: viewport.left, top: viewport.top, width: viewport.width, height: viewport.height },
+    }
+  })
+// The picture's point (as a fraction of its size) drawn at viewport point `at`.
+const pointUnder = (shown, at) => ({ x: (at.x - shown.left) / shown.width, y: (at.y - shown.top) / shown.height })
+// Waits for the view to settle after an input (Vue applies it on the next tick).
+const settled = async (before) => {
+  await expect.poll(async () => JSON.stringify(await picture())).not.toBe(JSON.stringify(before))
+  return picture()
+}
+// Presses `key` and resolves with the view it led to.
+async function press(key) {
+  const before = await picture()
+  await page.keyboard.press(key)
+  return settled(before)
+}
+async function focusChart() {
+  const { viewport } = await picture()
+  await page.mouse.click(viewport.left + 20, viewport.top + viewport.height - 20)
+  expect(await page.evaluate(() => document.activeElement.classList.contains('chart-view'))).toBe(true)
+}
+
+describe('the default view', () => {
+  it('shows a tall chart whole, fitted and centred, and a small one at its own size', async () => {
+    const tall = await picture()
+    expect(tall.scale).toBeLessThan(0.2)
+    expect(tall.top).toBeCloseTo(0, 0)
+    expect(tall.height).toBeCloseTo(tall.viewport.height, 0)
+    expect(tall.left).toBeCloseTo((tall.viewport.width - tall.width) / 2, 0)
+    await showChain('int main() { short }', chainDot(2, (i) => `short(${i});`))
+    const small = await picture()
+    expect(small.scale).toBeCloseTo(1, 2)
+    expect(small.left).toBeCloseTo((small.viewport.width - small.width) / 2, 0)
+    expect(small.top).toBeCloseTo((small.viewport.height - small.height) / 2, 0)
+  })
+})
+
+describe('moving around', () => {
+  it('zooms at the pointer with Ctrl+wheel, and the page does not zoom or scroll', async () => {
+    const fittedView = await picture()
+    await page.mouse.move(fittedView.viewport.left + 50, fittedView.viewport.top + 50)
+    await page.keyboard.down('Control')
+    await page.mouse.wheel(0, -100)
+    await page.keyboard.up('Control')
+    expect((await settled(fittedView)).scale).toBeGreaterThan(fittedView.scale * 1.15)
+
+    await focusChart()
+    const before = await press('1')
+    const at = { x: 0.3 * before.viewport.width, y: 0.7 * before.viewport.height }
+    const point = pointUnder(before, at)
+    await page.mouse.move(before.viewport.left + at.x, before.viewport.top + at.y)
+    await page.keyboard.down('Control')
+    await page.mouse.wheel(0, -300)
+    await page.keyboard.up('Control')
+    const after = await settled(before)
+    expect(after.scale).toBeCloseTo(before.scale * Math.exp(300 * 0.0018), 3)
+    const now = pointUnder(after, at)
+    expect(now.x).toBeCloseTo(point.x, 2)
+    expect(now.y).toBeCloseTo(point.y, 2)
+    expect(await page.evaluate(() => [document.scrollingElement.scrollTop, window.visualViewport.scale])).toEqual([0, 1])
+  })
+
+  it('scrolls the chart with the wheel, not the page or the editor', async () => {
+    await focusChart()
+    const before = await press('1')
+    await page.mouse.move(before.viewport.left + 100, before.viewport.top + 100)
+    await page.mouse.wheel(0, 200)
+    const after = await settled(before)
+    expect(after.top).toBeCloseTo(before.top - 200, 0)
+    expect(after.scale).toBe(before.scale)
+    expect(await page.evaluate(() => [document.scrollingElement.scrollTop, document.querySelector('.CodeMirror-scroll').scrollTop])).toEqual([0, 0])
+  })
+
+  it('pans by dragging, and a drag is no click on the picture while a click is', async () => {
+    await focusChart()
+    const before = await press('1')
+    await page.evaluate(() => {
+      window.chartClicks = 0
+      document.querySelector('#img > svg').addEventListener('click', () => window.chartClicks++)
+    })
+    const start = { x: before.viewport.left + 200, y: before.viewport.top + 300 }
+    await page.mouse.move(start.x, start.y)
+    await page.mouse.down()
+    await page.mouse.move(start.x - 60, start.y - 150, { steps: 6 })
+    await page.mouse.up()
+    const after = await picture()
+    expect(after.left).toBeCloseTo(before.left - 60, 0)
+    expect(after.top).toBeCloseTo(before.top - 150, 0)
+    expect(await page.evaluate(() => window.chartClicks)).toBe(0)
+    await page.mouse.click(start.x, start.y)
+    expect(await page.evaluate(() => window.chartClicks)).toBe(1)
+    expect(await picture()).toEqual(after)
+  })
+
+  it('takes +, -, 0 and 1 while the chart has the focus, and leaves the editor its keys', async () => {
+    const fittedView = await picture()
+    await focusChart()
+    const steps = []
+    for (const key of ['1', '+', '-', '0']) {
+      await page.keyboard.press(key)
+      steps.push(await settled(steps.at(-1) ?? fittedView))
+    }
+    const [actual, closer, back, fit] = steps
+    expect(actual.scale).toBeCloseTo(1, 3)
+    expect(closer.scale).toBeCloseTo(1.25, 3)
+    expect(back.scale).toBeCloseTo(1, 3)
+    expect(fit).toEqual(fittedView)
+
+    await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.focus())
+    await page.keyboard.press('End')
+    await page.keyboard.type('1+')
+    expect(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())).toBe(`${CHAIN_TEXT}1+`)
+    expect(await picture()).toEqual(fittedView)
+  })
+
+  it('has buttons at the top right of the chart, clear of the Save button', async () => {
+    const fittedView = await picture()
+    const buttons = await page.$$eval('.chart-zoom button', (all) => all.map((b) => ({ label: b.getAttribute('aria-label'), ...b.getBoundingClientRect().toJSON() })))
+    expect(buttons.map((b) => b.label)).toEqual(['Zoom in', 'Zoom out', 'Whole chart', 'Actual size'])
+    const save = await page.$eval('.float-btn', (b) => b.getBoundingClientRect().toJSON())
+    for (const b of buttons) {
+      expect(b.top - fittedView.viewport.top).toBeLessThan(40)
+      expect(fittedView.viewport.left + fittedView.viewport.width - b.right).toBeLessThan(160)
+      expect(b.bottom < save.top || b.right < save.left).toBe(true)
+    }
+    await page.click('.chart-zoom-actual')
+    const actual = await settled(fittedView)
+    expect(actual.scale).toBeCloseTo(1, 3)
+    await page.click('.chart-zoom-in')
+    expect((await settled(actual)).scale).toBeCloseTo(1.25, 3)
+    await page.click('.chart-zoom-out')
+    await page.click('.chart-zoom-out')
+    expect((await settled(actual)).scale).toBeCloseTo(0.8, 3)
+    await page.click('.chart-zoom-fit')
+    expect(await settled(actual)).toEqual(fittedView)
+  })
+})
+
+describe('new charts', () => {
+  it('keep the zoom and place one chose, also across an error; after Fit they are fitted again', async () => {
+    await focusChart()
+    const before = await press('1')
+    await page.mouse.move(before.viewport.left + 100, before.viewport.top + 100)
+    await page.mouse.wheel(0, 400)
+    const chosen = await settled(before)
+
+    await showChain('int main() { longer }', chainDot(70).replace('step(0,', 'first('))
+    const next = await picture()
+    expect([next.scale, next.left, next.top]).toEqual([chosen.scale, chosen.left, chosen.top])
+
+    await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.setValue('FAIL:broken'))
+    await page.waitForSelector('#img', { state: 'detached' })
+    await showChain(CHAIN, chainDot(60))
+    const back = await picture()
+    expect([back.scale, back.left, back.top]).toEqual([chosen.scale, chosen.left, chosen.top])
+
+    // The chart had left the page with the error, and the focus with it.
+    await focusChart()
+    await press('0')
+    await showChain(SAMPLE_PROGRAM, chainDot(62, (i) => `other(${i});`))
+    const fitted = await picture()
+    expect(fitted.height).toBeCloseTo(fitted.viewport.height, 0)
+    expect(fitted.scale).toBeLessThan(0.2)
+  })
+})
