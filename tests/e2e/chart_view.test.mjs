@@ -1,0 +1,117 @@
+// The chart in the real tarnwick-gui: statements that look like markup show as written, and the
+// chart zooms, pans and fits with real pointer, wheel and key events of the X display.
+// Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test chart_view.test.mjs
+import assert from 'node:assert/strict'
+import { after, before, describe, it } from 'node:test'
+import { startApp } from './app_session.mjs'
+import { xdotool } from './desktop.mjs'
+import { generatedProgram } from './programs.mjs'
+import { waitFor } from './webdriver.mjs'
+
+// The picture's place in the chart's viewport (page pixels) and its scale (1: Graphviz's points
+// at 96 pixels per inch).
+const PICTURE = `
+  const svg = document.querySelector('#img > svg')
+  const box = svg.getBoundingClientRect()
+  const viewport = document.querySelector('.chart-view').getBoundingClientRect()
+  return {
+    left: box.left - viewport.left,
+    top: box.top - viewport.top,
+    width: box.width,
+    height: box.height,
+    scale: box.width / (parseFloat(svg.getAttribute('width')) * 4 / 3),
+    viewport: { left: viewport.left, top: viewport.top, width: viewport.width, height: viewport.height },
+  }`
+
+const near = (actual, expected, tolerance, what) =>
+  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual} is not within ${tolerance} of ${expected}`)
+
+describe('the chart in tarnwick-gui', { concurrency: false }, () => {
+  let app
+  let window
+  before(async () => {
+    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
+    app = await startApp(process.env.TARNWICK_GUI)
+    await app.waitForNewPicture(null)
+    window = await app.window()
+  })
+  after(() => app?.stop())
+
+  const picture = () => app.session.execute(PICTURE)
+  // The next view after an input, once it differs from `previous`.
+  const changed = (previous, what) =>
+    waitFor(what, async () => {
+      const now = await picture()
+      if (JSON.stringify(now) !== JSON.stringify(previous)) return now
+      throw new Error('the view did not change')
+    }, { timeoutMs: 10000 })
+  // Real X input at page point (x, y): the web view fills the window.
+  const pointer = (x, y) => xdotool(app.display, 'mousemove', '--window', window, '--sync', String(Math.round(x)), String(Math.round(y)))
+  const x = (...args) => xdotool(app.display, ...args)
+
+  it('shows statements that look like markup, CDATA ends or entities as written, and runs none', async () => {
+    const statements = [
+      's = "<script>window.ran = 1</script>";',
+      't = "<img src=x onerror=\'window.ran = 2\'>";',
+      'u = "]]>";',
+      'v = "&lt; &amp;&amp; &#60; &nbsp; &foo;";',
+    ]
+    await app.setEditorText(`int main() {\n${statements.map((s) => `  ${s}`).join('\n')}\n}\n`)
+    await app.waitForPicture(['begin', 'end', ...statements])
+    assert.deepEqual(await app.session.execute(`return [...new Set([...document.querySelectorAll('#img *')].map((e) => e.localName))].sort()`), ['g', 'path', 'polygon', 'svg', 'text', 'title'])
+    assert.equal(await app.session.execute('return window.ran ?? null'), null)
+  })
+
+  it('zooms, pans and fits a 200-statement chart', async () => {
+    const { picture: previous } = await app.shown()
+    await app.setEditorText(generatedProgram(200).text)
+    await app.waitForNewPicture(previous)
+    const fitted = await picture()
+    const { viewport } = fitted
+    assert.ok(fitted.scale < 0.5, `fitted at ${fitted.scale}`)
+    near(fitted.height, viewport.height, 1, 'a fitted tall chart fills the height')
+    near(fitted.left, (viewport.width - fitted.width) / 2, 1, 'and is centred')
+
+    // Ctrl+wheel zooms in at the pointer: the picture's point under it stays there.
+    const at = { x: viewport.width / 2, y: viewport.height / 3 }
+    const point = { x: (at.x - fitted.left) / fitted.width, y: (at.y - fitted.top) / fitted.height }
+    await pointer(viewport.left + at.x, viewport.top + at.y)
+    await x('keydown', 'ctrl')
+    await x('click', '4')
+    await x('keyup', 'ctrl')
+    const zoomed = await changed(fitted, 'the chart zoomed in')
+    assert.ok(zoomed.scale > fitted.scale * 1.05, `zoomed from ${fitted.scale} to ${zoomed.scale}`)
+    near((at.x - zoomed.left) / zoomed.width, point.x, 0.01, 'the point under the pointer, across')
+    near((at.y - zoomed.top) / zoomed.height, point.y, 0.01, 'the point under the pointer, down')
+
+    // 1 shows the actual size (the click gives the chart the keyboard focus).
+    await x('click', '1')
+    await app.session.pressKeys('1')
+    const actual = await changed(zoomed, 'the actual size')
+    near(actual.scale, 1, 0.001, 'the scale after 1')
+
+    // The wheel scrolls the chart down, not the page.
+    await x('click', '5')
+    const scrolled = await changed(actual, 'the chart scrolled')
+    assert.ok(scrolled.top < actual.top, `scrolled from ${actual.top} to ${scrolled.top}`)
+    assert.equal(scrolled.scale, actual.scale)
+    assert.equal(await app.session.execute('return document.scrollingElement.scrollTop'), 0)
+
+    // Dragging pans by the pointer's way.
+    await pointer(viewport.left + 200, viewport.top + 300)
+    await x('mousedown', '1')
+    for (let step = 1; step <= 5; step++) await pointer(viewport.left + 200 - 12 * step, viewport.top + 300 - 30 * step)
+    await x('mouseup', '1')
+    const dragged = await changed(scrolled, 'the chart dragged')
+    near(dragged.left, scrolled.left - 60, 1, 'dragged across')
+    near(dragged.top, scrolled.top - 150, 1, 'dragged down')
+
+    // The buttons, then 0: the whole chart again.
+    await app.session.click(await app.session.find('.chart-zoom-in'))
+    const closer = await changed(dragged, 'the chart zoomed with its button')
+    near(closer.scale, 1.25, 0.001, 'the scale after the zoom-in button')
+    await app.session.pressKeys('0')
+    const whole = await changed(closer, 'the whole chart')
+    assert.deepEqual(whole, fitted)
+  })
+})
