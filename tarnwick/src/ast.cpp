@@ -59,7 +59,8 @@ class NodePool {
     bytes = (bytes + kAlign - 1) / kAlign * kAlign;
     if (bytes > kBlockBytes) return ::operator new(bytes);  // never for a node
     if (used_ + bytes > kBlockBytes) {
-      blocks_.push_back(std::make_unique<std::byte[]>(kBlockBytes));
+      // Not zeroed: every slice is constructed before it is read.
+      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
       used_ = 0;
     }
     void* slice = blocks_.back().get() + used_;
