@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -123,6 +124,9 @@ struct AstNode {
   std::unique_ptr<const std::vector<Label>> labels;
 
   AstNode(AstKind k, ByteRange r) : kind(std::move(k)), range(r) {}
+  template <class Kind>
+  AstNode(std::in_place_type_t<Kind> which, Kind&& k, ByteRange r)
+      : kind(which, std::move(k)), range(r) {}
   AstNode(const AstNode&) = delete;
   AstNode& operator=(const AstNode&) = delete;
   // Releases the subtree without recursing, so a tree of any depth can be dropped.
@@ -154,6 +158,10 @@ void for_each_child_link(Kind& kind, F&& f) {
 
 // Returns a new node with `labels` absent.
 AstRef make_node(AstKind kind, ByteRange range);
+// The same for a kind given as one of AstKind's alternatives, which goes into the node without a
+// variant of its own on the way (every statement of the tree is made so).
+template <class Kind>
+requires(!std::is_same_v<Kind, AstKind>) AstRef make_node(Kind kind, ByteRange range);
 
 class NodePool;
 // While a scope is open on a thread, make_node() on that thread takes the nodes from one pool,
