@@ -169,8 +169,4 @@ For::For(std::string initializer, std::string condition, std::string update, Ast
           Clauses{std::move(initializer), std::move(condition), std::move(update)})) {}
 }  // namespace ast
 
-void filter_children(ast::Compound& compound, const std::function<bool(const AstNode&)>& keep) {
-  std::erase_if(compound.children, [&keep](const AstRef& child) { return !keep(*child); });
-}
-
 }  // namespace tarnwick

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -184,6 +183,10 @@ class NodePoolScope {
 void replace_labels(AstNode& node, std::vector<Label> labels);
 
 // Keeps, in order, only the children of `compound` for which `keep` holds.
-void filter_children(ast::Compound& compound, const std::function<bool(const AstNode&)>& keep);
+// Inline, as every block of a tree is filtered once: keep(const AstNode&) -> bool.
+template <class Keep>
+void filter_children(ast::Compound& compound, Keep&& keep) {
+  std::erase_if(compound.children, [&keep](const AstRef& child) { return !keep(*child); });
+}
 
 }  // namespace tarnwick
