@@ -50,16 +50,15 @@ AstNode::~AstNode() {
 class NodePool {
  public:
   void retain() { ++holders_; }
-  // Out of line: inlined into the standard library's handle code, GCC cannot follow the count
-  // and warns of a use after free.
-  [[gnu::noinline]] void release() {
-    if (--holders_ == 0) delete this;
+  void release() {
+    if (--holders_ == 0) destroy();
   }
   void* allocate(std::size_t bytes) {
     bytes = (bytes + kAlign - 1) / kAlign * kAlign;
     if (bytes > kBlockBytes) return ::operator new(bytes);  // never for a node
     if (used_ + bytes > kBlockBytes) {
-      blocks_.push_back(std::make_unique<std::byte[]>(kBlockBytes));
+      // Not zeroed: every slice is constructed before it is read.
+      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
       used_ = 0;
     }
     void* slice = blocks_.back().get() + used_;
@@ -73,6 +72,10 @@ class NodePool {
  private:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
   static constexpr std::size_t kAlign = alignof(std::max_align_t);
+  // Out of line: inlined into the standard library's handle code, GCC cannot follow the count
+  // and warns of a use after free.
+  [[gnu::noinline]] void destroy() { delete this; }
+
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::size_t used_ = kBlockBytes;
   std::size_t holders_ = 0;
@@ -118,11 +121,41 @@ NodePoolScope::~NodePoolScope() {
   pool_->release();
 }
 
-AstRef make_node(AstKind kind, ByteRange range) {
-  if (current_pool == nullptr) return std::make_shared<AstNode>(std::move(kind), range);
-  return std::allocate_shared<AstNode>(PoolAllocator<AstNode>(current_pool), std::move(kind),
-                                       range);
+namespace {
+
+template <class... Args>
+AstRef make_node_of(Args&&... args) {
+  if (current_pool == nullptr) return std::make_shared<AstNode>(std::forward<Args>(args)...);
+  return std::allocate_shared<AstNode>(PoolAllocator<AstNode>(current_pool),
+                                       std::forward<Args>(args)...);
 }
+
+}  // namespace
+
+AstRef make_node(AstKind kind, ByteRange range) {
+  return make_node_of(std::move(kind), range);
+}
+
+template <class Kind>
+requires(!std::is_same_v<Kind, AstKind>) AstRef make_node(Kind kind, ByteRange range) {
+  return make_node_of(std::in_place_type<Kind>, std::move(kind), range);
+}
+
+// One for each of AstKind's alternatives.
+template AstRef make_node(ast::Dummy, ByteRange);
+template AstRef make_node(ast::Compound, ByteRange);
+template AstRef make_node(ast::Simple, ByteRange);
+template AstRef make_node(ast::Continue, ByteRange);
+template AstRef make_node(ast::Break, ByteRange);
+template AstRef make_node(ast::Return, ByteRange);
+template AstRef make_node(ast::If, ByteRange);
+template AstRef make_node(ast::While, ByteRange);
+template AstRef make_node(ast::DoWhile, ByteRange);
+template AstRef make_node(ast::For, ByteRange);
+template AstRef make_node(ast::Switch, ByteRange);
+template AstRef make_node(ast::Goto, ByteRange);
+template AstRef make_node(ast::RangeFor, ByteRange);
+template AstRef make_node(ast::Try, ByteRange);
 
 void replace_labels(AstNode& node, std::vector<Label> labels) {
   assert(!labels.empty());
@@ -135,9 +168,5 @@ For::For(std::string initializer, std::string condition, std::string update, Ast
       clauses_(std::make_unique<const Clauses>(
           Clauses{std::move(initializer), std::move(condition), std::move(update)})) {}
 }  // namespace ast
-
-void filter_children(ast::Compound& compound, const std::function<bool(const AstNode&)>& keep) {
-  std::erase_if(compound.children, [&keep](const AstRef& child) { return !keep(*child); });
-}
 
 }  // namespace tarnwick

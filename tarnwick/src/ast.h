@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -123,6 +123,9 @@ struct AstNode {
   std::unique_ptr<const std::vector<Label>> labels;
 
   AstNode(AstKind k, ByteRange r) : kind(std::move(k)), range(r) {}
+  template <class Kind>
+  AstNode(std::in_place_type_t<Kind> which, Kind&& k, ByteRange r)
+      : kind(which, std::move(k)), range(r) {}
   AstNode(const AstNode&) = delete;
   AstNode& operator=(const AstNode&) = delete;
   // Releases the subtree without recursing, so a tree of any depth can be dropped.
@@ -154,6 +157,10 @@ void for_each_child_link(Kind& kind, F&& f) {
 
 // Returns a new node with `labels` absent.
 AstRef make_node(AstKind kind, ByteRange range);
+// The same for a kind given as one of AstKind's alternatives, which goes into the node without a
+// variant of its own on the way (every statement of the tree is made so).
+template <class Kind>
+requires(!std::is_same_v<Kind, AstKind>) AstRef make_node(Kind kind, ByteRange range);
 
 class NodePool;
 // While a scope is open on a thread, make_node() on that thread takes the nodes from one pool,
@@ -176,6 +183,10 @@ class NodePoolScope {
 void replace_labels(AstNode& node, std::vector<Label> labels);
 
 // Keeps, in order, only the children of `compound` for which `keep` holds.
-void filter_children(ast::Compound& compound, const std::function<bool(const AstNode&)>& keep);
+// Inline, as every block of a tree is filtered once: keep(const AstNode&) -> bool.
+template <class Keep>
+void filter_children(ast::Compound& compound, Keep&& keep) {
+  std::erase_if(compound.children, [&keep](const AstRef& child) { return !keep(*child); });
+}
 
 }  // namespace tarnwick

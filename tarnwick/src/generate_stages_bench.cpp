@@ -121,9 +121,9 @@ void whole_generate(std::string_view text) {
 
 // generate() taken apart into its stages, in its order.
 const char* const kStageNames[] = {
-    "syntax parse",      "function lookup", "statement tree",       "placeholders dropped",
-    "syntax tree freed", "UTF-8 check",     "graph built",          "statement tree freed",
-    "clean-up",          "DOT written",     "graph and text freed",
+    "syntax parse",         "function lookup", "statement tree",       "placeholders dropped",
+    "syntax tree freed",    "UTF-8 check",     "graph built",          "clean-up",
+    "statement tree freed", "DOT written",     "graph and text freed",
 };
 
 void staged_generate(const std::string& text, StageClock& clock) {
@@ -157,10 +157,10 @@ void staged_generate(const std::string& text, StageClock& clock) {
   });
   clock.step([&] { graph = build_graph(***root, text, ""); });
   if (!*graph) fail("graph failed");
-  clock.step([&] { root.reset(); });
   clock.step([&] {
     if (!clean_up(**graph)) fail("clean-up failed");
   });
+  clock.step([&] { root.reset(); });  // kept for a failing clean-up's explanation
   clock.step([&] { dot = write_dot(**graph, false); });
   if (!*dot) fail("writer failed");
   clock.step([&] {

@@ -43,6 +43,11 @@ std::expected<void, Utf8Error> check_utf8(std::string_view bytes) {
       if (word & 0x8080808080808080u) break;
     }
     if (i == bytes.size()) break;
+    // The last few bytes, and short texts, mostly ASCII too.
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const Utf8Sequence sequence = utf8_sequence_at(bytes, i);
     if (!sequence.valid) {
       return std::unexpected(Utf8Error{

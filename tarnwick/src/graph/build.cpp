@@ -119,8 +119,8 @@ std::expected<Graph, ConversionError> build_graph(const AstNode& root, std::stri
   ctx.label_scopes.emplace_back();  // the function scope
   ctx.source_text = source;
   ctx.source_name = source_name;
+  ctx.junction_origins = origins;
   if (auto built = build(root, ctx); !built) return std::unexpected(std::move(built.error()));
-  if (origins) *origins = std::move(ctx.junction_origins);
   return std::move(ctx.graph);
 }
 

@@ -11,7 +11,7 @@ std::expected<NodeIndex, ConversionError> label_junction(const std::string& labe
                                                          GraphContext& ctx) {
   if (auto found = ctx.lookup_label(label)) return *found;
   NodeIndex junction = ctx.graph.add_node(GraphNodeType::dummy());
-  ctx.junction_origins.emplace(junction, JunctionOrigin(false, label));
+  if (ctx.junction_origins) ctx.junction_origins->emplace(junction, JunctionOrigin(false, label));
   if (auto recorded = ctx.record_label(label, junction); !recorded) {
     return std::unexpected(std::move(recorded.error()));
   }

@@ -44,9 +44,11 @@ std::expected<void, ConversionError> build_switch(const ast::Switch& choice, Gra
   for (const Label& value : choice.cases) {
     NodeIndex junction = graph.add_node(GraphNodeType::dummy());
     scope.insert_or_assign(value.text, junction);  // a repeat wins
-    JunctionOrigin origin(true, value.text);
-    origin.written = DiagnosticSpan{value.offset, value.text.size()};
-    ctx.junction_origins.emplace(junction, std::move(origin));
+    if (ctx.junction_origins) {
+      JunctionOrigin origin(true, value.text);
+      origin.written = DiagnosticSpan{value.offset, value.text.size()};
+      ctx.junction_origins->emplace(junction, std::move(origin));
+    }
     if (value.text == kDefault) {
       has_default = true;
     } else {

@@ -23,13 +23,17 @@ ConversionError with_origin(ConversionError error, JunctionOrigins& origins) {
 
 std::expected<Graph, ConversionError> from_ast(AstRef root, std::string_view source,
                                                std::string_view source_name) {
-  JunctionOrigins origins;
-  auto graph = build_graph(*root, source, source_name, &origins);
-  root.reset();  // the tree is done with; the clean-up needs only the graph
+  auto graph = build_graph(*root, source, source_name);
   if (!graph) return graph;
-  if (auto cleaned = clean_up(*graph); !cleaned)
-    return std::unexpected(with_origin(std::move(cleaned.error()), origins));
-  return graph;
+  auto cleaned = clean_up(*graph);
+  if (cleaned) return graph;
+  // Only a failing clean-up needs to know what its junction stands for: the same tree builds
+  // the same graph again, this time noting what each label and case junction stands for.
+  *graph = Graph();
+  JunctionOrigins origins;
+  if (auto again = build_graph(*root, source, source_name, &origins); !again)
+    return std::unexpected(std::move(again.error()));
+  return std::unexpected(with_origin(std::move(cleaned.error()), origins));
 }
 
 }  // namespace tarnwick

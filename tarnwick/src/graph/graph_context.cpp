@@ -27,15 +27,18 @@ std::expected<void, ConversionError> GraphContext::record_label(const std::strin
 }
 
 void GraphContext::note_definition(NodeIndex junction, DiagnosticSpan label) {
+  if (!junction_origins) return;
   // Two places are enough to explain a label defined twice.
-  auto found = junction_origins.find(junction);
-  if (found != junction_origins.end() && found->second.definitions.size() < 2)
+  auto found = junction_origins->find(junction);
+  if (found != junction_origins->end() && found->second.definitions.size() < 2)
     found->second.definitions.push_back(label);
 }
 
 void GraphContext::note_goto(NodeIndex junction, DiagnosticSpan jump) {
-  auto found = junction_origins.find(junction);
-  if (found != junction_origins.end() && !found->second.first_goto) found->second.first_goto = jump;
+  if (!junction_origins) return;
+  auto found = junction_origins->find(junction);
+  if (found != junction_origins->end() && !found->second.first_goto)
+    found->second.first_goto = jump;
 }
 
 DiagnosticSpan GraphContext::span_of(const AstNode& statement) {

@@ -34,7 +34,9 @@ struct GraphContext {
   NodeIndex local_sink = 1;      // where its normal flow leads
   std::string_view source_text;  // for the diagnostics of failing statements only
   std::string_view source_name;
-  JunctionOrigins junction_origins;  // for explaining a clean-up that fails on a junction
+  // When set, receives what the junctions of labels and case values stand for, to explain a
+  // clean-up that fails on one of them.
+  JunctionOrigins* junction_origins = nullptr;
 
   // What a construct changes while it builds its children and restores afterwards.
   struct Saved {
@@ -50,7 +52,7 @@ struct GraphContext {
   std::expected<void, ConversionError> record_label(const std::string& label, NodeIndex node);
 
   // Notes that `junction` (a label's or case's, in junction_origins) stands before a statement
-  // at `label`, or that the goto statement at `jump` leads to it.
+  // at `label`, or that the goto statement at `jump` leads to it; nothing without origins.
   void note_definition(NodeIndex junction, DiagnosticSpan label);
   void note_goto(NodeIndex junction, DiagnosticSpan jump);
 

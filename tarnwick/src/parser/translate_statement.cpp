@@ -1,11 +1,13 @@
 #include "parser/translate_statement.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "deep_stack.h"
 #include "error_payload.h"
+#include "parser/grammar.h"
 #include "parser/node_text.h"
 #include "parser/syntax_node.h"
 #include "parser/translate_control.h"
@@ -14,6 +16,86 @@
 
 namespace tarnwick {
 namespace {
+
+// What the parser makes of a syntax node, by the grammar's name of its kind.
+enum class Route : std::uint8_t {
+  Placeholder,  // a kind it does not translate
+  Labeled,
+  Compound,
+  Simple,
+  Return,
+  Break,
+  Continue,
+  Goto,
+  If,
+  While,
+  Do,
+  For,
+  Switch,
+  // Charted with Coverage::All only.
+  Leaving,  // leaves the function the way a return does
+  GoingOn,  // goes on the way a declaration does
+  RangeFor,
+  Try,
+  Attributed,
+  Preprocessor,
+};
+
+struct NamedRoute {
+  std::string_view kind;
+  Route route;
+};
+
+constexpr NamedRoute kRoutes[] = {
+    {"labeled_statement", Route::Labeled},
+    {"compound_statement", Route::Compound},
+    {"expression_statement", Route::Simple},
+    {"declaration", Route::Simple},
+    {"return_statement", Route::Return},
+    {"break_statement", Route::Break},
+    {"continue_statement", Route::Continue},
+    {"goto_statement", Route::Goto},
+    {"if_statement", Route::If},
+    {"while_statement", Route::While},
+    {"do_statement", Route::Do},
+    {"for_statement", Route::For},
+    {"switch_statement", Route::Switch},
+    {"throw_statement", Route::Leaving},
+    {"co_return_statement", Route::Leaving},
+    {"co_yield_statement", Route::GoingOn},
+    {"type_definition", Route::GoingOn},
+    {"using_declaration", Route::GoingOn},
+    {"alias_declaration", Route::GoingOn},
+    {"static_assert_declaration", Route::GoingOn},
+    {"struct_specifier", Route::GoingOn},
+    {"class_specifier", Route::GoingOn},
+    {"union_specifier", Route::GoingOn},
+    {"enum_specifier", Route::GoingOn},
+    {"for_range_loop", Route::RangeFor},
+    {"try_statement", Route::Try},
+    {"attributed_statement", Route::Attributed},
+    {"preproc_if", Route::Preprocessor},
+    {"preproc_ifdef", Route::Preprocessor},
+};
+
+// The route of every symbol of the grammar, made once: comparing a node's kind name with each
+// name above took more time than the rest of the dispatch. A node's symbol (ts_node_symbol) is
+// named as its kind (ts_node_type), aliases included.
+Route route_of(TSNode node) {
+  static const std::vector<Route> routes = [] {
+    const TSLanguage* language = tree_sitter_cpp();
+    std::vector<Route> by_symbol(ts_language_symbol_count(language), Route::Placeholder);
+    for (TSSymbol symbol = 0; symbol < by_symbol.size(); ++symbol) {
+      const std::string_view name = ts_language_symbol_name(language, symbol);
+      for (const NamedRoute& named : kRoutes) {
+        if (named.kind == name) by_symbol[symbol] = named.route;
+      }
+    }
+    return by_symbol;
+  }();
+  const TSSymbol symbol = ts_node_symbol(node);  // ERROR nodes lie past the table
+  return symbol < routes.size() ? routes[symbol] : Route::Placeholder;
+}
 
 // The innermost statement of a chain of labels, carrying all of them, outermost first.
 Translation translate_labeled(TSNode node, std::string_view source, Coverage coverage) {
@@ -28,7 +110,7 @@ Translation translate_labeled(TSNode node, std::string_view source, Coverage cov
     auto inner = last_child(current);
     if (!inner) return child_not_found();
     current = *inner;
-  } while (kind_of(current) == "labeled_statement");
+  } while (route_of(current) == Route::Labeled);
   auto statement = translate_statement(current, source, coverage);
   if (statement) replace_labels(**statement, std::move(labels));
   return statement;
@@ -57,49 +139,61 @@ Translation translate_text(TSNode node, TSNode text_node, std::string_view sourc
 
 // dispatch_statement's table: nothing for a kind it does not translate, so that the many
 // placeholders (brace tokens, comments) cost no error value.
-std::optional<Translation> translate_by_kind(TSNode node, std::string_view kind,
-                                             std::string_view source, Coverage coverage) {
-  if (kind == "expression_statement" || kind == "declaration") {
-    return translate_text<ast::Simple>(node, node, source);
-  }
-  if (kind == "return_statement") return translate_text<ast::Return>(node, node, source);
-  if (kind == "break_statement") return make_node(ast::Break{"break"}, range_of(node));
-  if (kind == "continue_statement") return make_node(ast::Continue{"continue"}, range_of(node));
-  if (kind == "goto_statement") return translate_goto(node, source);
-  if (kind == "if_statement") return translate_if(node, source, coverage);
-  if (kind == "while_statement") return translate_while(node, source, coverage);
-  if (kind == "do_statement") return translate_do(node, source, coverage);
-  if (kind == "for_statement") return translate_for(node, source, coverage);
-  if (kind == "switch_statement") return translate_switch(node, source, coverage);
-  if (coverage == Coverage::All) {
-    // Leaving the function the way a return does, or going on the way a declaration does.
-    if (kind == "throw_statement" || kind == "co_return_statement") {
-      return translate_text<ast::Return>(node, node, source);
-    }
-    if (kind == "co_yield_statement" || kind == "type_definition" || kind == "using_declaration" ||
-        kind == "alias_declaration" || kind == "static_assert_declaration" ||
-        kind == "struct_specifier" || kind == "class_specifier" || kind == "union_specifier" ||
-        kind == "enum_specifier") {
+std::optional<Translation> translate_by_route(TSNode node, Route route, std::string_view source,
+                                              Coverage coverage) {
+  switch (route) {
+    case Route::Simple:
       return translate_text<ast::Simple>(node, node, source);
-    }
-    if (kind == "for_range_loop") return translate_range_for(node, source, coverage);
-    if (kind == "try_statement") return translate_try(node, source, coverage);
-    if (kind == "attributed_statement") return translate_attributed(node, source, coverage);
-    if (kind == "preproc_if" || kind == "preproc_ifdef") {
-      return translate_preproc_conditional(node, source, coverage);
-    }
+    case Route::Return:
+      return translate_text<ast::Return>(node, node, source);
+    case Route::Break:
+      return make_node(ast::Break{"break"}, range_of(node));
+    case Route::Continue:
+      return make_node(ast::Continue{"continue"}, range_of(node));
+    case Route::Goto:
+      return translate_goto(node, source);
+    case Route::If:
+      return translate_if(node, source, coverage);
+    case Route::While:
+      return translate_while(node, source, coverage);
+    case Route::Do:
+      return translate_do(node, source, coverage);
+    case Route::For:
+      return translate_for(node, source, coverage);
+    case Route::Switch:
+      return translate_switch(node, source, coverage);
+    default:
+      break;
   }
-  return std::nullopt;
+  if (coverage != Coverage::All) return std::nullopt;
+  switch (route) {
+    case Route::Leaving:
+      return translate_text<ast::Return>(node, node, source);
+    case Route::GoingOn:
+      return translate_text<ast::Simple>(node, node, source);
+    case Route::RangeFor:
+      return translate_range_for(node, source, coverage);
+    case Route::Try:
+      return translate_try(node, source, coverage);
+    case Route::Attributed:
+      return translate_attributed(node, source, coverage);
+    case Route::Preprocessor:
+      return translate_preproc_conditional(node, source, coverage);
+    default:
+      return std::nullopt;
+  }
 }
 
 Translation translate_here(TSNode node, std::string_view source, Coverage coverage) {
-  const std::string_view kind = kind_of(node);
-  if (kind == "labeled_statement") return translate_labeled(node, source, coverage);
-  if (kind == "compound_statement") return translate_compound(node, source, coverage);
+  // An anonymous token (a brace, a semicolon) is never a statement.
+  if (!ts_node_is_named(node)) return make_node(ast::Dummy{}, range_of(node));
+  const Route route = route_of(node);
+  if (route == Route::Labeled) return translate_labeled(node, source, coverage);
+  if (route == Route::Compound) return translate_compound(node, source, coverage);
   // What dispatch_statement answers with GarbageToken becomes a Dummy.
-  if (auto result = translate_by_kind(node, kind, source, coverage)) return std::move(*result);
-  // The grammar's kind names are static; an anonymous token is never a statement.
-  return make_node(ast::Dummy{ts_node_is_named(node) ? kind : std::string_view()}, range_of(node));
+  if (auto result = translate_by_route(node, route, source, coverage)) return std::move(*result);
+  // The grammar's kind names are static.
+  return make_node(ast::Dummy{kind_of(node)}, range_of(node));
 }
 
 }  // namespace
@@ -110,9 +204,10 @@ Translation translate_statement(TSNode node, std::string_view source, Coverage c
 }
 
 Translation dispatch_statement(TSNode node, std::string_view source, Coverage coverage) {
-  const std::string_view kind = kind_of(node);
-  if (auto result = translate_by_kind(node, kind, source, coverage)) return std::move(*result);
-  return std::unexpected(make_error(error::GarbageToken{std::string(kind)}));
+  if (auto result = translate_by_route(node, route_of(node), source, coverage)) {
+    return std::move(*result);
+  }
+  return std::unexpected(make_error(error::GarbageToken{std::string(kind_of(node))}));
 }
 
 Translation translate_goto(TSNode node, std::string_view source) {
