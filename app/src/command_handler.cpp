@@ -4,6 +4,9 @@
 
 #include <optional>
 
+#include "left_out_answer.h"
+#include "optional_argument.h"
+#include "tarnwick/convert.h"
 #include "tarnwick/explain.h"
 #include "tarnwick/generate.h"
 
@@ -61,15 +64,25 @@ json explanation_of(const ConversionError& error, const std::string& code) {
 
 // The outcome as a value the page reads: the failure is a result too, with its span and its
 // explanation.
-Answer generate_chart(const std::string& code) {
-  auto dot = chart(code);
-  if (dot) return to_text(json{{"ok", true}, {"dot", std::move(*dot)}});
+Answer generate_chart(const std::string& code, const Options& options) {
+  auto done = convert(code, options);
+  if (done)
+    return to_text(json{{"ok", true},
+                        {"dot", std::move(done->text)},
+                        {"left_out", left_out_answer(done->left_out, code)}});
   json span = nullptr;
-  if (const DiagnosticSpan* s = dot.error().span()) span = span_of(s->offset, s->length);
+  if (const DiagnosticSpan* s = done.error().span()) span = span_of(s->offset, s->length);
   return to_text(json{{"ok", false},
-                      {"message", dot.error().message()},
+                      {"message", done.error().message()},
                       {"span", std::move(span)},
-                      {"explanation", explanation_of(dot.error(), code)}});
+                      {"explanation", explanation_of(done.error(), code)}});
+}
+
+// generate_chart's options beside `code`.
+std::expected<Options, std::string> chart_options(std::string_view args_json) {
+  const auto all = read_optional_argument<bool>(kGenerateChart, args_json, "all_statements");
+  if (!all) return std::unexpected(all.error());
+  return Options{.all_statements = all->value_or(false)};
 }
 
 }  // namespace
@@ -84,7 +97,10 @@ Answer Commands::handle(std::string_view name, std::string_view args_json) {
   const auto code = read_code(name, args_json);
   if (!code) return std::unexpected(code.error());
   restored_.remember(*code);
-  return name == kGenerateChart ? generate_chart(*code) : generate_graphviz(*code);
+  if (name != kGenerateChart) return generate_graphviz(*code);
+  const auto options = chart_options(args_json);
+  if (!options) return std::unexpected(options.error());
+  return generate_chart(*code, *options);
 }
 
 }  // namespace tarnwick::app

@@ -15,8 +15,10 @@ class Commands {
   // argument object): the command's text result, or its failure text.
   // - `generate_graphviz` charts the function `main` of its argument `code` as DOT text and
   //   fails with the conversion error's message.
-  // - `generate_chart` answers the JSON text {"ok": true, "dot": DOT} or {"ok": false,
-  //   "message": MESSAGE, "span": {"offset": BYTES, "length": BYTES} or null}.
+  // - `generate_chart` answers the JSON text {"ok": true, "dot": DOT, "left_out": [...]} (see
+  //   left_out_answer.h) or {"ok": false, "message": MESSAGE, "span": {"offset": BYTES,
+  //   "length": BYTES} or null, "explanation": ...}; its optional boolean argument
+  //   `all_statements` charts every statement.
   // - `take_restored_text` answers the JSON text null, or once after page_restarted()
   //   {"code": LATEST CODE, "notice": SENTENCE}.
   // Any other name fails with "command NAME not found". Safe to call from any thread.

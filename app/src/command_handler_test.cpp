@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
+#include "tarnwick/generate.h"
+
 namespace tarnwick::app {
 namespace {
 
@@ -103,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyName", "", code_args(kSample), Fail("command  not found")},
         // generate_chart answers failures of the conversion as results, with their span.
         Case{"ChartOfSample", "generate_chart", code_args(kSample),
-             Ok(nlohmann::json{{"ok", true}, {"dot", kSampleDot}}.dump())},
+             Ok(nlohmann::json{
+                 {"ok", true}, {"dot", kSampleDot}, {"left_out", nlohmann::json::array()}}
+                    .dump())},
         Case{
             "ChartOfEmptyCode", "generate_chart", code_args(""),
             Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
@@ -140,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "D4 [shape=box, label=\"puts(\\\"流程\\\");\"];\n"
                                 "D4 -> D1;\n"
                                 "D0 -> D4;\n"
-                                "}\n"}}
+                                "}\n"},
+                               {"left_out", nlohmann::json::array()}}
                     .dump())},
         Case{"ChartCodeIsNumber", "generate_chart", R"({"code": 1})",
              Fail(std::string(kBadChartArgs) +
@@ -158,10 +165,79 @@ INSTANTIATE_TEST_SUITE_P(
                                 "D4 [shape=box, label=\"return 0;\"];\n"
                                 "D4 -> D1;\n"
                                 "D0 -> D4;\n"
-                                "}\n"}}
+                                "}\n"},
+                               {"left_out", nlohmann::json::array()}}
                     .dump())},
+        Case{"ChartAllStatementsIsText", "generate_chart",
+             R"({"code": "int main() {}", "all_statements": "yes"})",
+             Fail("invalid args `all_statements` for command `generate_chart`: "
+                  "[json.exception.type_error.302] type must be boolean, but is string")},
+        Case{"ChartAllStatementsIsNumber", "generate_chart",
+             R"({"code": "int main() {}", "all_statements": 1})",
+             Fail("invalid args `all_statements` for command `generate_chart`: "
+                  "[json.exception.type_error.302] type must be boolean, but is number")},
         Case{"NothingToRestore", "take_restored_text", "{}", Ok("null")}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// CR LF and a two-byte character before the first statement: the column counts characters.
+constexpr std::string_view kLeavesOut =
+    "int main() {\r\n"
+    "  s = \"\xc3\xa9\"; for (auto x : v) f(x);\n"
+    "  try { g(); } catch (...) {}\n"
+    "  case 1: h();\n"
+    "}\n";
+
+nlohmann::json chart_answer(std::string_view args) {
+  Commands commands;
+  const auto answer = commands.handle("generate_chart", args);
+  EXPECT_TRUE(answer.has_value()) << answer.error();
+  return nlohmann::json::parse(answer.value_or("null"));
+}
+
+TEST(GenerateChartTest, ListsWhatTheChartLeavesOutAndChartsItOnRequest) {
+  using nlohmann::json;
+  const json range_for = {{"kind", "for_range_loop"},
+                          {"description", "range-based for loop"},
+                          {"offset", 26},
+                          {"length", 22},
+                          {"line", 2},
+                          {"column", 12},
+                          {"charted_on_request", true}};
+  const json try_block = {{"kind", "try_statement"},
+                          {"description", "try statement"},
+                          {"offset", 51},
+                          {"length", 27},
+                          {"line", 3},
+                          {"column", 3},
+                          {"charted_on_request", true}};
+  const json case_label = {{"kind", "case_statement"},
+                           {"description", "case label outside a switch"},
+                           {"offset", 81},
+                           {"length", 12},
+                           {"line", 4},
+                           {"column", 3},
+                           {"charted_on_request", false}};
+  // Absent, null and false all chart what the command generate_graphviz charts.
+  for (const std::optional<json>& flag :
+       {std::optional<json>(), std::optional<json>(nullptr), std::optional<json>(false)}) {
+    json args = {{"code", kLeavesOut}};
+    if (flag) args["all_statements"] = *flag;
+    const json answer = chart_answer(args.dump());
+    EXPECT_EQ(answer["dot"], generate(kLeavesOut).value()) << args.dump();
+    EXPECT_EQ(answer["left_out"], json::array({range_for, try_block, case_label})) << args.dump();
+  }
+  const json all = chart_answer(json{{"code", kLeavesOut}, {"all_statements", true}}.dump());
+  EXPECT_EQ(all["ok"], true);
+  EXPECT_EQ(all["dot"], generate(kLeavesOut, {.all_statements = true}).value());
+  EXPECT_NE(all["dot"].get<std::string>().find("for (auto x : v)?"), std::string::npos);
+  // What no option charts is still listed.
+  EXPECT_EQ(all["left_out"], json::array({case_label}));
+  // A failed conversion lists nothing; its answer stays as it was.
+  const json failed =
+      chart_answer(json{{"code", "int main() { for (auto x : v) f(x); break; }"}}.dump());
+  EXPECT_EQ(failed["ok"], false);
+  EXPECT_FALSE(failed.contains("left_out"));
+}
 
 Answer answer_of(Commands& commands, std::string_view name, std::string_view args) {
   const auto answer = commands.handle(name, args);

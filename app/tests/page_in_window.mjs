@@ -230,7 +230,7 @@ test('command calls are answered with the result or the failure text', async () 
   assert.deepEqual(await call('invoke', { args: {} }), { rejected: 'invoke needs a string `cmd`' });
   // The page reads generate_chart's answer, a failure included, as JSON.
   const chart = await call('invoke', { cmd: 'generate_chart', args: { code: sample } });
-  assert.deepEqual(JSON.parse(chart.result), { ok: true, dot: dot.result });
+  assert.deepEqual(JSON.parse(chart.result), { ok: true, dot: dot.result, left_out: [] });
   const failed = await call('invoke', { cmd: 'generate_chart', args: { code: 'int main() { break; }' } });
   assert.deepEqual(JSON.parse(failed.result), {
     ok: false,

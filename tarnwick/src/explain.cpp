@@ -123,27 +123,39 @@ struct Overloaded : F... {
 
 }  // namespace
 
-SourceLocation locate(std::string_view text, std::size_t offset) {
-  offset = std::min(offset, text.size());
-  SourceLocation location{offset, 1, 1};
-  std::size_t i = text.starts_with(kByteOrderMark) && offset >= kByteOrderMark.size()
-                      ? kByteOrderMark.size()
-                      : 0;
+SourceLocation SourceLocator::at(std::size_t offset) {
+  offset = std::min(offset, text_.size());
+  // A byte-order mark takes no column, unless the offset lies inside it.
+  const bool past_mark = text_.starts_with(kByteOrderMark) && offset >= kByteOrderMark.size();
+  // The scan goes on from where the last one stopped: it passes the same bytes in the same way.
+  if (offset < reached_.offset || past_mark != past_mark_) {
+    past_mark_ = past_mark;
+    scanned_ = past_mark ? kByteOrderMark.size() : 0;
+    reached_ = {0, 1, 1};
+  }
+  std::size_t i = scanned_;
+  SourceLocation& location = reached_;
   while (i < offset) {
-    const char c = text[i];
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+    const char c = text_[i];
+    if (c == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') {
       ++i;  // the LF that follows ends the line
     } else if (c == '\n' || c == '\r') {
       ++location.line;
       location.column = 1;
       ++i;
     } else {
-      const Utf8Sequence sequence = utf8_sequence_at(text, i);
+      const Utf8Sequence sequence = utf8_sequence_at(text_, i);
       i += sequence.valid ? sequence.length : 1;
       ++location.column;
     }
   }
+  scanned_ = i;
+  location.offset = offset;
   return location;
+}
+
+SourceLocation locate(std::string_view text, std::size_t offset) {
+  return SourceLocator(text).at(offset);
 }
 
 Explanation explain(const ConversionError& error, std::string_view source) {

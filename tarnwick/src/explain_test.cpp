@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "error_payload.h"
 #include "graph/graph.h"
@@ -44,6 +46,25 @@ TEST(Locate, CountsCharactersAndEveryKindOfLineBreak) {
         << c.what;
   }
   EXPECT_EQ(locate("ab", 7), (SourceLocation{2, 1, 3})) << "past the end";
+}
+
+// One locator asked for offset after offset, forwards, backwards or around a byte-order mark,
+// answers every one as locate() alone does.
+TEST(Locate, ALocatorAnswersAsLocateInAnyOrder) {
+  const std::string texts[] = {
+      "\xef\xbb\xbf"
+      "a\r\nb\rc\n\n\xc3\xa9\xe6\xbc\xa2\xff x\r",
+      "a\r\r\n\xf0\x9f\x98\x80\xef\xbb\xbf\0b"s,
+  };
+  for (const std::string& text : texts) {
+    std::vector<std::size_t> offsets(text.size() + 2);
+    std::iota(offsets.begin(), offsets.end(), 0);
+    std::vector<std::size_t> orders = offsets;  // forwards, then backwards, then each twice
+    orders.insert(orders.end(), offsets.rbegin(), offsets.rend());
+    for (std::size_t o : offsets) orders.insert(orders.end(), {o, o, 1, o});
+    SourceLocator locator(text);
+    for (std::size_t o : orders) EXPECT_EQ(locator.at(o), locate(text, o)) << "offset " << o;
+  }
 }
 
 // "LINE:COLUMN+LENGTH HEADLINE / note[@LINE:COLUMN]: NOTE", or "- HEADLINE / ..." without a place.

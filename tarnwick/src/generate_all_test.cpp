@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tarnwick/convert.h"
 #include "tarnwick/generate.h"
 
 namespace tarnwick {
@@ -10,6 +11,10 @@ namespace {
 
 std::string text_of(const std::expected<std::string, ConversionError>& chart) {
   return chart ? *chart : "error: " + chart.error().message();
+}
+
+std::string text_of(const std::expected<Conversion, ConversionError>& done) {
+  return done ? done->text : "error: " + done.error().message();
 }
 
 // Each chart is what generate gives by position, failures included, in either format.
@@ -46,24 +51,35 @@ TEST(GenerateAll, GivesWhatGenerateGivesByPosition) {
   }
 }
 
-// The option charts what is left out otherwise, in every function, as generate does.
-TEST(GenerateAll, HonoursAllStatements) {
+// The option charts what is left out otherwise, in every function, as convert does; each chart
+// comes with what it leaves out, and a failed one with nothing.
+TEST(GenerateAll, HonoursAllStatementsAndTellsWhatIsLeftOut) {
   constexpr std::string_view source =
       "int r(int* v) { for (int x : v) { if (x) throw 1; } return 0; }\n"
-      "int s() { try { g(); } catch (...) { h(); } return 0; }\n";
+      "int s() { try { g(); } catch (...) { h(); } return 0; }\n"
+      "int t() { throw 2; break; }\n";
   const std::vector<FunctionInfo> functions = list_functions(source);
-  ASSERT_EQ(functions.size(), 2u);
+  ASSERT_EQ(functions.size(), 3u);
   for (bool all : {false, true}) {
     const Options options{.all_statements = all};
     const std::vector<FunctionChart> charts = generate_all(source, options);
     ASSERT_EQ(charts.size(), functions.size());
     for (std::size_t i = 0; i < charts.size(); ++i) {
+      SCOPED_TRACE(functions[i].qualified_name + (all ? " with" : " without") + " the option");
       Options at = options;
       at.function_at = functions[i].definition.begin;
-      EXPECT_EQ(text_of(charts[i].chart), text_of(generate(source, at)));
-      const std::string_view shown = i == 0 ? "throw 1" : "h()";
-      EXPECT_EQ(text_of(charts[i].chart).find(shown) != std::string::npos, all)
-          << functions[i].qualified_name << (all ? " with" : " without") << " the option";
+      const auto alone = convert(source, at);
+      EXPECT_EQ(text_of(charts[i].chart), text_of(alone));
+      EXPECT_EQ(charts[i].left_out, alone ? alone->left_out : std::vector<LeftOut>{});
+      if (i < 2) {
+        const std::string_view shown = i == 0 ? "throw 1" : "h()";
+        EXPECT_EQ(text_of(charts[i].chart).find(shown) != std::string::npos, all);
+        // Without the option the outer statement is listed, and nothing inside it.
+        EXPECT_EQ(charts[i].left_out.size(), all ? 0u : 1u);
+      } else {
+        EXPECT_FALSE(charts[i].chart.has_value());
+        EXPECT_TRUE(charts[i].left_out.empty());
+      }
     }
   }
 }

@@ -78,9 +78,8 @@ TEST(CommandNotes, AllStatementsChartsThemAndLeavesNothingToNote) {
   EXPECT_NE(run_process({kCommand, "--help"}).out.find("  --all-statements "), std::string::npos);
 }
 
-// A function picked by line gets the notes and the option too; --all charts with the option and
-// notes nothing, as it reports only what fails.
-TEST(CommandNotes, TheOtherModesTakeTheOption) {
+// A function picked by line gets the notes and the option too.
+TEST(CommandNotes, AFunctionPickedByLineTakesTheOption) {
   TempDir dir;
   write_file(dir.path() / "main.cpp", kSource);
   const auto by_line = run_process({kCommand, "--line", "9", "main.cpp"}, "", dir.path());
@@ -93,13 +92,40 @@ TEST(CommandNotes, TheOtherModesTakeTheOption) {
   EXPECT_EQ(all_by_line.status, 0);
   EXPECT_EQ(all_by_line.out, generate(kSource, {.all_statements = true}).value());
   EXPECT_EQ(all_by_line.err, "");
+}
+
+// --all notes, function by function in the order of the files and of the functions in them,
+// what each chart leaves out; a function that fails gets its error and no notes.
+TEST(CommandNotes, AllChartsEveryFunctionWithItsNotes) {
+  TempDir dir;
+  write_file(dir.path() / "main.cpp", kSource);
+  constexpr std::string_view kOther =
+      "void g() {\n  throw 1;\n}\n"
+      "void h() { try { x(); } catch (...) {} break; }\n"
+      "void k() { case 1: f(); }\n";
+  write_file(dir.path() / "other.cpp", kOther);
+  constexpr std::string_view kCase =
+      "other.cpp:5:12: note: case label outside a switch not charted\n";
+  constexpr std::string_view kFailed =
+      "other.cpp:4:1: error: cannot chart 'h': break statement not within a loop or switch\n";
+  constexpr std::string_view kSummary = "charted 3 functions in 2 files, 1 failed\n";
   for (bool all : {false, true}) {
+    SCOPED_TRACE(all ? "with the option" : "without the option");
     const std::string out = all ? "with" : "without";
-    std::vector<std::string> args = {kCommand, "--all", "--output-dir", out, "main.cpp"};
+    std::vector<std::string> args = {kCommand, "--all", "--output-dir", out,
+                                     "--jobs", "2",     "main.cpp",     "other.cpp"};
     if (all) args.push_back("--all-statements");
     const auto charted = run_process(args, "", dir.path());
-    EXPECT_EQ(charted.status, 0);
-    EXPECT_EQ(charted.err, "charted 1 function in 1 file, 0 failed\n");
+    EXPECT_EQ(charted.status, 1);
+    const std::string notes =
+        all ? std::string(kFailed) + std::string(kCase)
+            : "main.cpp:2:12: note: range-based for loop not charted (--all-statements charts "
+              "it)\n"
+              "main.cpp:6:1: note: preprocessor conditional not charted (--all-statements charts "
+              "it)\n"
+              "other.cpp:2:3: note: throw statement not charted (--all-statements charts it)\n" +
+                  std::string(kFailed) + std::string(kCase);
+    EXPECT_EQ(charted.err, notes + std::string(kSummary));
     EXPECT_EQ(testing::read_file(dir.path() / out / "main.dot"),
               generate(kSource, {.all_statements = all}).value());
   }

@@ -132,3 +132,14 @@ async function replaceQuestion(display) {
 export async function captureWindow(display, windowId, file) {
   await run('import', ['-window', windowId, file], { env: desktopEnv(display) })
 }
+
+// The pids of the live children of `pid` whose command name is `name` (as ps shows it, cut to
+// 15 characters); a killed child stays a zombie until it is reaped.
+export async function childrenNamed(pid, name) {
+  const { stdout } = await run('ps', ['--ppid', String(pid), '-o', 'pid=,stat=,comm='])
+  return stdout
+    .split('\n')
+    .map((line) => line.trim().split(/\s+/))
+    .filter(([, stat, comm]) => !stat?.startsWith('Z') && comm === name.slice(0, 15))
+    .map(([child]) => Number(child))
+}

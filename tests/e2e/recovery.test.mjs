@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { promisify } from 'node:util'
-import { answerFileChooser, xdotool } from './desktop.mjs'
+import { answerFileChooser, childrenNamed, xdotool } from './desktop.mjs'
 import { startApp, startAttachedApp } from './app_session.mjs'
 import { WebDriverError, waitFor } from './webdriver.mjs'
 
@@ -17,17 +17,6 @@ const run = promisify(execFile)
 const SAMPLE_PICTURE = ['begin', 'end', 'int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']
 const RESTORED_NOTICE = "The editor's page stopped unexpectedly; your text was restored."
 const SAVE_TITLE = 'Save your SVG file'
-
-// The pids of the live children of `pid` whose command name is `name` (as ps shows it, cut to
-// 15 characters); a killed child stays a zombie until it is reaped.
-async function childrenNamed(pid, name) {
-  const { stdout } = await run('ps', ['--ppid', String(pid), '-o', 'pid=,stat=,comm='])
-  return stdout
-    .split('\n')
-    .map((line) => line.trim().split(/\s+/))
-    .filter(([, stat, comm]) => !stat?.startsWith('Z') && comm === name.slice(0, 15))
-    .map(([child]) => Number(child))
-}
 
 // Makes `dir` a folder the test's user may not write to: immutable for root, whom permissions
 // do not stop; read-only for anyone else. Resolves with the reason a write there fails with.

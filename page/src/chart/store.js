@@ -15,6 +15,9 @@ export function createChartStore({ code = '', layoutService }) {
     // { headline, note, span } | null, code: the text converted }, or null. The explanation's
     // span is where the fault is, also for errors whose message names no statement.
     conversionError: null,
+    // What the last conversion left out of its chart ({ entries: see left-out-answer.js, code:
+    // the text converted }); no entries after a failure.
+    leftOut: { entries: [], code },
     layout: { status: 'idle', boxes: 0, svg: '', svgDot: '', error: '' },
   })
 
@@ -41,9 +44,11 @@ export function createChartStore({ code = '', layoutService }) {
     setCode(text) {
       state.code = text
     },
-    // Applies one conversion answer ({ ok, dot } or { ok: false, message, span, explanation })
-    // for the text `code`; a new DOT text starts its layout, which makes any running one obsolete.
+    // Applies one conversion answer ({ ok, dot, leftOut } or { ok: false, message, span,
+    // explanation }) for the text `code`; a new DOT text starts its layout, which makes any
+    // running one obsolete.
     applyConversion(answer, code) {
+      state.leftOut = { entries: answer.ok ? answer.leftOut ?? [] : [], code }
       if (!answer.ok) {
         const explanation = answer.explanation ?? null
         state.conversionError = {

@@ -110,4 +110,18 @@ describe('the chart store', () => {
     expect(store.state.conversionError.span).toEqual({ offset: 13, length: 13 })
     expect(store.state.conversionError.explanation).toEqual(explanation)
   })
+
+  it('keeps what each conversion leaves out with the text converted, and nothing after a failure', () => {
+    const store = createChartStore({ code: 'x', layoutService: controlledLayouts() })
+    expect(store.state.leftOut).toEqual({ entries: [], code: 'x' })
+    const entries = [{ kind: 'try_statement', description: 'try statement', offset: 13, length: 20, line: 1, column: 14, chartedOnRequest: true }]
+    store.applyConversion({ ok: true, dot: DOT_A, leftOut: entries }, 'int main() { try {} catch (...) {} }')
+    expect(store.state.leftOut).toEqual({ entries, code: 'int main() { try {} catch (...) {} }' })
+    // The same chart for a newer text: the entries are the newer text's.
+    store.applyConversion({ ok: true, dot: DOT_A, leftOut: [] }, 'a')
+    expect(store.state.leftOut).toEqual({ entries: [], code: 'a' })
+    store.applyConversion({ ok: true, dot: DOT_A, leftOut: entries }, 'b')
+    store.applyConversion({ ok: false, message: 'unexpected break', span: null }, 'c')
+    expect(store.state.leftOut).toEqual({ entries: [], code: 'c' })
+  })
 })

@@ -16,6 +16,7 @@ vi.mock('codemirror', () => ({
       on: (event, handler) => (editor.handlers[event] = handler),
       setSize: vi.fn(),
       focus: vi.fn(),
+      setCursor: vi.fn(),
       markText: vi.fn((from, to, mark) => {
         const record = { from, to, mark, cleared: false, clear: () => (record.cleared = true) }
         editor.marks.push(record)
@@ -73,6 +74,17 @@ describe('CodeEditor', () => {
     expect(editor.marks[0].cleared).toBe(true)
     await wrapper.setProps({ mark: { message: 'x', span: { offset, length: 13 }, code: 'older text' } })
     expect(editor.marks).toHaveLength(1)
+  })
+
+  it('puts the caret where a byte range begins, in view, and takes the focus', async () => {
+    const code = 'int main() {\n  s = "é"; for (auto x : v) f(x);\n}\n'
+    const offset = new TextEncoder().encode(code.slice(0, code.indexOf('for'))).length
+    const wrapper = mount(CodeEditor, { props: { code } })
+    await flushPromises()
+    const [editor] = CodeMirror.editors
+    wrapper.vm.placeCaret({ offset, length: 22 }, code)
+    expect(editor.setCursor).toHaveBeenCalledWith({ line: 1, ch: 11 }, null, { scroll: true })
+    expect(editor.focus).toHaveBeenCalled()
   })
 
   it('takes the focus when asked', async () => {

@@ -77,6 +77,16 @@ describe('DotRenderer', () => {
     expect(wrapper.find('.layout-failure').text()).toBe('The chart could not be laid out: syntax error in line 3')
   })
 
+  it('places what it is given for under the chart between the chart and the Save button', () => {
+    const wrapper = mount(DotRenderer, {
+      props: { layout: done('<svg>a</svg>') },
+      slots: { 'below-chart': '<p class="under">left out</p>' },
+    })
+    const order = [...wrapper.element.children].map((child) => child.className)
+    expect(order.indexOf('under')).toBe(order.indexOf('container') + 1)
+    expect(order.indexOf('float-btn')).toBeGreaterThan(order.indexOf('under'))
+  })
+
   it('shows no browser menu over the chart', () => {
     const wrapper = mountRenderer({ layout: done(svgOf('')) })
     const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true })

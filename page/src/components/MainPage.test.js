@@ -18,18 +18,19 @@ int main() {
 `
 
 const focusEditor = vi.fn()
+const placeCaret = vi.fn()
 const CodeEditorStub = defineComponent({
   name: 'CodeEditor',
   props: ['code', 'mark'],
   emits: ['update:code'],
-  setup: (_, { expose }) => expose({ focus: focusEditor }),
+  setup: (_, { expose }) => expose({ focus: focusEditor, placeCaret }),
   template: '<div />',
 })
 const DotRendererStub = defineComponent({
   name: 'DotRenderer',
   props: ['layout', 'error', 'notice'],
   emits: ['save-finished'],
-  template: '<div />',
+  template: '<div><slot name="below-chart" /></div>',
 })
 // Layouts that finish at once with the DOT text as their picture.
 const layoutService = { layout: vi.fn(async (dot) => (dot ? `<svg>${dot}</svg>` : '')), dispose: vi.fn() }
@@ -57,6 +58,8 @@ describe('MainPage', () => {
     takeRestoredText.mockReset().mockResolvedValue(null)
     layoutService.layout.mockClear()
     focusEditor.mockClear()
+    placeCaret.mockClear()
+    sessionStorage.clear()
     Split.mockClear()
   })
   afterEach(() => vi.useRealTimers())
@@ -74,7 +77,7 @@ describe('MainPage', () => {
     expect(wrapper.find('.split').exists()).toBe(true)
 
     await vi.advanceTimersByTimeAsync(2000)
-    expect(generateChart.mock.calls).toEqual([[SAMPLE_PROGRAM]])
+    expect(generateChart.mock.calls).toEqual([[SAMPLE_PROGRAM, { allStatements: false }]])
     expect(shown(wrapper)).toEqual({ svg: '<svg>digraph {}</svg>', error: null })
     expect(rendererProps(wrapper).notice).toBe('')
   })
@@ -85,7 +88,7 @@ describe('MainPage', () => {
     generateChart.mockResolvedValue(chartOf('digraph { x }'))
     const wrapper = mountPage()
     await vi.advanceTimersByTimeAsync(2000)
-    expect(generateChart.mock.calls).toEqual([['int main() { x++; }']])
+    expect(generateChart.mock.calls).toEqual([['int main() { x++; }', { allStatements: false }]])
     expect(wrapper.findComponent(CodeEditorStub).props('code')).toBe('int main() { x++; }')
     expect(rendererProps(wrapper).notice).toBe(notice)
   })
@@ -158,6 +161,39 @@ describe('MainPage', () => {
     const mark = { message: 'label not found: nowhere', span, explanation: null, code }
     expect(rendererProps(wrapper).error).toEqual(mark)
     expect(wrapper.findComponent(CodeEditorStub).props('mark')).toEqual(mark)
+  })
+
+  it('names what the chart leaves out, leads the caret there, and charts everything when asked, for the session', async () => {
+    const code = 'int main() {\n  for (auto x : v) f(x);\n}\n'
+    const entry = { kind: 'for_range_loop', description: 'range-based for loop', offset: 15, length: 22, line: 2, column: 3, chartedOnRequest: true }
+    generateChart.mockImplementation(async (_, { allStatements }) =>
+      allStatements ? { ok: true, dot: 'digraph { all }', leftOut: [] } : { ok: true, dot: 'digraph { some }', leftOut: [entry] },
+    )
+    takeRestoredText.mockResolvedValue({ code, notice: '' })
+    const wrapper = mountPage()
+    await flushPromises()
+    expect(wrapper.find('.left-out-notice').text()).toContain('1 statement not charted: range-based for at line 2')
+    await wrapper.find('.left-out-entry').trigger('click')
+    expect(placeCaret).toHaveBeenCalledWith(entry, code)
+
+    await wrapper.find('.left-out-switch input').setValue(true)
+    await flushPromises()
+    expect(generateChart.mock.calls.at(-1)).toEqual([code, { allStatements: true }])
+    expect(shown(wrapper).svg).toBe('<svg>digraph { all }</svg>')
+    // Nothing is left out now, and the switch stays to be turned off again.
+    expect(wrapper.find('.left-out-summary').exists()).toBe(false)
+    expect(wrapper.find('.left-out-switch input').element.checked).toBe(true)
+    wrapper.unmount()
+
+    // A page loaded again in this session starts with the switch on.
+    generateChart.mockClear()
+    const again = mountPage()
+    await flushPromises()
+    expect(generateChart.mock.calls).toEqual([[code, { allStatements: true }]])
+    await again.find('.left-out-switch input').setValue(false)
+    await flushPromises()
+    expect(generateChart.mock.calls.at(-1)).toEqual([code, { allStatements: false }])
+    expect(again.find('.left-out-summary').exists()).toBe(true)
   })
 
   it('stops the pending regeneration when it is unmounted', async () => {

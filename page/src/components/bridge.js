@@ -1,5 +1,6 @@
 // The page's calls to the desktop application.
 import { invoke, saveDialog, writeTextFile } from '../shell.js'
+import { validLeftOut } from './left-out-answer.js'
 
 // Resolves with the DOT text of the flowchart of `main` in `code`; rejects with the error text.
 export async function generateGraphviz(code) {
@@ -8,20 +9,24 @@ export async function generateGraphviz(code) {
   return String(result)
 }
 
-// Resolves with the conversion of `code`: { ok: true, dot } or { ok: false, message, span,
-// explanation }, span being the failing statement's UTF-8 byte range ({ offset, length }) or
-// null, explanation the error in the user's terms ({ headline, note, span }) or null. A refused
-// call (an application without the command, say) is a failure with its text and no span.
-export async function generateChart(code) {
+// Resolves with the conversion of `code`: { ok: true, dot, leftOut } or { ok: false, message,
+// span, explanation }, span being the failing statement's UTF-8 byte range ({ offset, length })
+// or null, explanation the error in the user's terms ({ headline, note, span }) or null, leftOut
+// the statements the chart leaves out (left-out-answer.js). options.allStatements (a boolean)
+// asks for every statement. A refused call (an application without the command, say) is a
+// failure with its text and no span.
+export async function generateChart(code, options = {}) {
+  const args = { code }
+  if (typeof options.allStatements === 'boolean') args.all_statements = options.allStatements
   let answer
   try {
-    answer = JSON.parse(await invoke('generate_chart', { code }))
+    answer = JSON.parse(await invoke('generate_chart', args))
   } catch (failure) {
     return { ok: false, message: String(failure), span: null }
   }
   if (answer.ok) {
     console.log(answer.dot)
-    return { ok: true, dot: String(answer.dot) }
+    return { ok: true, dot: String(answer.dot), leftOut: validLeftOut(answer.left_out) }
   }
   return {
     ok: false,

@@ -41,7 +41,7 @@ describe('generateChart', () => {
   it('calls generate_chart with the code and answers the DOT text, logged', async () => {
     const log = vi.spyOn(console, 'log').mockImplementation(() => {})
     const shell = answering(JSON.stringify({ ok: true, dot: 'digraph {\n}\n' }))
-    await expect(generateChart('int main() {}')).resolves.toEqual({ ok: true, dot: 'digraph {\n}\n' })
+    await expect(generateChart('int main() {}')).resolves.toEqual({ ok: true, dot: 'digraph {\n}\n', leftOut: [] })
     expect(shell.invoke.postMessage).toHaveBeenCalledWith({ cmd: 'generate_chart', args: { code: 'int main() {}' } })
     expect(log).toHaveBeenCalledWith('digraph {\n}\n')
   })
@@ -68,6 +68,40 @@ describe('generateChart', () => {
   ])('answers a failure with an explanation %s', async (_, explanation, expected) => {
     answering(JSON.stringify({ ok: false, message: 'm', span: null, explanation }))
     await expect(generateChart('x')).resolves.toMatchObject({ explanation: expected })
+  })
+
+  it('asks for every statement when told to, and passes on what the chart leaves out', async () => {
+    vi.spyOn(console, 'log').mockImplementation(() => {})
+    const range = { kind: 'for_range_loop', description: 'range-based for loop', offset: 26, length: 22, line: 2, column: 12 }
+    const shell = answering(
+      JSON.stringify({
+        ok: true,
+        dot: 'digraph {}',
+        left_out: [
+          { ...range, charted_on_request: true },
+          { ...range, kind: 'case_statement', offset: 81, line: 4, charted_on_request: false },
+          { ...range, line: 0 },
+          { ...range, offset: '26' },
+          null,
+        ],
+      }),
+    )
+    for (const allStatements of [true, false]) {
+      await expect(generateChart('int main() {}', { allStatements })).resolves.toEqual({
+        ok: true,
+        dot: 'digraph {}',
+        leftOut: [
+          { ...range, chartedOnRequest: true },
+          { ...range, kind: 'case_statement', offset: 81, line: 4, chartedOnRequest: false },
+        ],
+      })
+      expect(shell.invoke.postMessage).toHaveBeenLastCalledWith({
+        cmd: 'generate_chart',
+        args: { code: 'int main() {}', all_statements: allStatements },
+      })
+    }
+    answering(JSON.stringify({ ok: true, dot: 'digraph {}', left_out: { length: 1 } }))
+    await expect(generateChart('x')).resolves.toMatchObject({ leftOut: [] })
   })
 
   it('turns a refused call into a failure with its text', async () => {

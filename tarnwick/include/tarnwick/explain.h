@@ -39,4 +39,19 @@ TARNWICK_EXPORT Explanation explain(const ConversionError& error, std::string_vi
 // Returns the location of byte `offset` (at most text.size()) in `text`.
 TARNWICK_EXPORT SourceLocation locate(std::string_view text, std::size_t offset);
 
+// locate() for many offsets of one text: at(offset) equals locate(text, offset), and offsets
+// asked for in increasing order cost one pass over the text in all (a smaller one than the
+// last starts again from the beginning). Borrows `text`.
+class TARNWICK_EXPORT SourceLocator {
+ public:
+  explicit SourceLocator(std::string_view text) : text_(text) {}
+  SourceLocation at(std::size_t offset);
+
+ private:
+  std::string_view text_;
+  std::size_t scanned_ = 0;  // where the scan goes on: the first byte not yet counted
+  SourceLocation reached_{};
+  bool past_mark_ = false;  // the scan began after a byte-order mark
+};
+
 }  // namespace tarnwick

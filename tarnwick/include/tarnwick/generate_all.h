@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tarnwick/conversion_error.h"
+#include "tarnwick/convert.h"
 #include "tarnwick/export.h"
 #include "tarnwick/functions.h"
 #include "tarnwick/options.h"
@@ -16,6 +17,8 @@ namespace tarnwick {
 struct FunctionChart {
   FunctionInfo function;
   std::expected<std::string, ConversionError> chart;
+  // What convert() gives as left out of that chart; empty when the chart failed.
+  std::vector<LeftOut> left_out{};
 };
 
 // Each function that list_functions(source) lists, in its order, with the chart that

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/left_out_notes.h"
 #include "cli/output_names.h"
 #include "cli/read_source.h"
 #include "tarnwick/explain.h"
@@ -38,6 +39,7 @@ struct Outcome {
   std::string qualified_name;
   std::string temporary;  // the written chart; empty when it failed
   std::string error;      // the failure's message
+  std::string notes;      // on the statements the chart leaves out, one line each
 };
 
 struct FileOutcome {
@@ -95,10 +97,11 @@ FileOutcome chart_file(const std::string& path, const Options& options, const fs
   const std::optional<std::string> source = read_source(path);
   if (!source) return {};
   FileOutcome outcome{.read = true, .functions = {}};
+  const std::string shown = shown_name(path);
   const tarnwick::Options chart{
       .format = options.format,
       .edges = options.curly ? EdgeStyle::Curved : EdgeStyle::Polyline,
-      .source_name = shown_name(path),
+      .source_name = shown,
       .all_statements = options.all_statements,
   };
   for (FunctionChart& f : generate_all(*source, chart)) {
@@ -106,7 +109,8 @@ FileOutcome chart_file(const std::string& path, const Options& options, const fs
               .column = f.function.column,
               .qualified_name = std::move(f.function.qualified_name),
               .temporary = {},
-              .error = {}};
+              .error = {},
+              .notes = render_left_out_notes(f.left_out, *source, shown)};
     if (!f.chart) {
       o.error =
           "cannot chart '" + o.qualified_name + "': " + explain(f.chart.error(), *source).headline;
@@ -205,6 +209,10 @@ int run_all(const Options& options) {
       }
       if (f.error.empty()) {
         ++charted;
+        if (!f.notes.empty()) {
+          clear_progress();
+          std::fputs(f.notes.c_str(), stderr);
+        }
         continue;
       }
       ++failed;

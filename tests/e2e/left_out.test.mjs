@@ -1,0 +1,101 @@
+// The window says which statements its chart leaves out, leads the caret to them, and charts
+// them all at the flick of a switch that it keeps for the session, also over a loss of the
+// page's process. Real program, real mouse clicks.
+// Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test left_out.test.mjs
+import assert from 'node:assert/strict'
+import { after, before, describe, it } from 'node:test'
+import { childrenNamed } from './desktop.mjs'
+import { startAttachedApp } from './app_session.mjs'
+import { WebDriverError, waitFor } from './webdriver.mjs'
+
+const SOURCE = `int main() {
+  int sum = 0;
+  for (auto x : v) {
+    if (x < 0) break;
+    sum += x;
+  }
+  try {
+    check(sum);
+  } catch (const std::exception &e) {
+    return 1;
+  }
+  return sum;
+}
+`
+const SOME = ['begin', 'end', 'int sum = 0;', 'return sum;']
+const ALL = [
+  'begin', 'end', 'int sum = 0;', 'for (auto x : v)?', '(x < 0)?', 'break', 'sum += x;', 'check(sum);',
+  'catch (const std::exception &e)?', 'return 1;', 'return sum;', 'Y', 'N', 'Y', 'N', 'Y', 'N',
+]
+const LISTED = '2 statements not charted: range-based for at line 3, try at line 7'
+
+// The notice's text with white space as shown, the switch's state, and the editor's caret.
+const notice = (app) =>
+  app.session.execute(`
+    const notice = document.querySelector('#split-1 .left-out-notice')
+    const summary = notice && notice.querySelector('.left-out-summary')
+    const input = notice && notice.querySelector('.left-out-switch input')
+    const editor = document.querySelector('.CodeMirror').CodeMirror
+    return {
+      summary: summary ? summary.innerText.replace(/\\s+/g, ' ').trim() : null,
+      switchOn: input ? input.checked : null,
+      caret: editor.getCursor(),
+      editorFocused: editor.hasFocus(),
+    }`)
+
+const waitForNotice = (app, wanted) =>
+  waitFor(`the notice ${JSON.stringify(wanted)}`, async () => {
+    const now = await notice(app)
+    if (now.summary === wanted.summary && now.switchOn === wanted.switchOn) return now
+    throw new Error(`notice: ${JSON.stringify(now)}`)
+  })
+
+describe('tarnwick-gui and the statements its chart leaves out', { concurrency: false }, () => {
+  let app
+  before(async () => {
+    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
+    app = await startAttachedApp(process.env.TARNWICK_GUI)
+    await app.setEditorText(SOURCE)
+    await app.waitForPicture(SOME)
+  })
+  after(() => app?.stop())
+
+  it('names what the chart leaves out, and a click leads the caret there', async () => {
+    await waitForNotice(app, { summary: LISTED, switchOn: false })
+    await app.session.click(await app.session.find('.left-out-entry:nth-of-type(2)'))
+    const now = await waitFor('the caret at the try', async () => {
+      const seen = await notice(app)
+      if (seen.editorFocused && seen.caret.line === 6) return seen
+      throw new Error(`notice: ${JSON.stringify(seen)}`)
+    })
+    assert.deepEqual({ line: now.caret.line, ch: now.caret.ch }, { line: 6, ch: 2 })
+  })
+
+  it('charts every statement once the switch is on, and keeps the switch to turn it off', async () => {
+    await app.session.click(await app.session.find('.left-out-switch input'))
+    await app.waitForPicture(ALL)
+    await waitForNotice(app, { summary: null, switchOn: true })
+  })
+
+  it('keeps the switch on when the page comes back after its process was lost', async () => {
+    const [webProcess] = await childrenNamed(app.pid, 'WebKitWebProcess')
+    assert.ok(webProcess, 'the program has a web view process')
+    process.kill(webProcess, 'SIGKILL')
+    await waitFor('the session to end', () =>
+      app.session.execute('return 1').then(
+        () => false,
+        (failure) => failure instanceof WebDriverError && failure.error === 'invalid session id',
+      ),
+    )
+    await app.reconnect()
+    await waitFor('the text restored', async () => (await app.shown()).text === SOURCE)
+    await app.waitForPicture(ALL)
+    await waitForNotice(app, { summary: null, switchOn: true })
+  })
+
+  it('charts as before once the switch is off again', async () => {
+    await app.session.click(await app.session.find('.left-out-switch input'))
+    await app.waitForPicture(SOME)
+    await waitForNotice(app, { summary: LISTED, switchOn: false })
+  })
+})
