@@ -9,6 +9,7 @@ import { LayoutAbandoned } from './layout-service.js'
 export function createChartStore({ code = '', layoutService }) {
   const state = reactive({
     code,
+    // The name of the function charted last (as written, without its scope: "area").
     functionName: 'main',
     dot: '',
     // The last conversion's failure: { message, span: { offset, length } | null, explanation:
@@ -42,8 +43,9 @@ export function createChartStore({ code = '', layoutService }) {
       state.code = text
     },
     // Applies one conversion answer ({ ok, dot } or { ok: false, message, span, explanation })
-    // for the text `code`; a new DOT text starts its layout, which makes any running one obsolete.
-    applyConversion(answer, code) {
+    // for the text `code`, a chart of the function `functionName` (its name as written); a new
+    // DOT text starts its layout, which makes any running one obsolete.
+    applyConversion(answer, code, functionName = 'main') {
       if (!answer.ok) {
         const explanation = answer.explanation ?? null
         state.conversionError = {
@@ -55,6 +57,7 @@ export function createChartStore({ code = '', layoutService }) {
         return
       }
       state.conversionError = null
+      state.functionName = functionName
       if (answer.dot === state.dot) return
       state.dot = answer.dot
       layOut(answer.dot)

@@ -2,10 +2,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { defineComponent } from 'vue'
 import Split from 'split.js'
-import { generateChart, takeRestoredText } from './bridge.js'
+import { generateChart, listFunctions, takeRestoredText } from './bridge.js'
 import MainPage from './MainPage.vue'
 
-vi.mock('./bridge.js', () => ({ generateChart: vi.fn(), takeRestoredText: vi.fn() }))
+vi.mock('./bridge.js', () => ({ generateChart: vi.fn(), listFunctions: vi.fn(async () => []), takeRestoredText: vi.fn() }))
 vi.mock('split.js', () => ({ default: vi.fn(() => ({ destroy: vi.fn() })) }))
 
 const SAMPLE_PROGRAM = `#include <iostream>
@@ -74,7 +74,7 @@ describe('MainPage', () => {
     expect(wrapper.find('.split').exists()).toBe(true)
 
     await vi.advanceTimersByTimeAsync(2000)
-    expect(generateChart.mock.calls).toEqual([[SAMPLE_PROGRAM]])
+    expect(generateChart.mock.calls).toEqual([[SAMPLE_PROGRAM, {}]])
     expect(shown(wrapper)).toEqual({ svg: '<svg>digraph {}</svg>', error: null })
     expect(rendererProps(wrapper).notice).toBe('')
   })
@@ -85,7 +85,7 @@ describe('MainPage', () => {
     generateChart.mockResolvedValue(chartOf('digraph { x }'))
     const wrapper = mountPage()
     await vi.advanceTimersByTimeAsync(2000)
-    expect(generateChart.mock.calls).toEqual([['int main() { x++; }']])
+    expect(generateChart.mock.calls).toEqual([['int main() { x++; }', {}]])
     expect(wrapper.findComponent(CodeEditorStub).props('code')).toBe('int main() { x++; }')
     expect(rendererProps(wrapper).notice).toBe(notice)
   })
