@@ -8,6 +8,7 @@
 #include "optional_argument.h"
 #include "tarnwick/convert.h"
 #include "tarnwick/explain.h"
+#include "tarnwick/functions.h"
 #include "tarnwick/generate.h"
 
 namespace tarnwick::app {
@@ -19,20 +20,47 @@ using nlohmann::json;
 constexpr std::string_view kGenerateGraphviz = "generate_graphviz";
 constexpr std::string_view kGenerateChart = "generate_chart";
 constexpr std::string_view kTakeRestoredText = "take_restored_text";
+constexpr std::string_view kListFunctions = "list_functions";
 
 constexpr std::string_view kRestoredNotice =
     "The editor's page stopped unexpectedly; your text was restored.";
 
+std::string invalid_args(std::string_view argument, std::string_view command,
+                         std::string_view why) {
+  return "invalid args `" + std::string(argument) + "` for command `" + std::string(command) +
+         "`: " + std::string(why);
+}
+
+// The call's argument object. A text that is no JSON fails as a bad `code`, the argument every
+// command of the page sends.
+std::expected<json, std::string> read_args(std::string_view command, std::string_view args_json) {
+  try {
+    return json::parse(args_json);
+  } catch (const json::exception& e) {
+    return std::unexpected(invalid_args("code", command, e.what()));
+  }
+}
+
 // The string argument `code` of command `command`, or the failure text that says why there is
 // none.
-std::expected<std::string, std::string> read_code(std::string_view command,
-                                                  std::string_view args_json) {
+std::expected<std::string, std::string> read_code(std::string_view command, const json& args) {
   try {
-    return json::parse(args_json).at("code").get<std::string>();
+    return args.at("code").get<std::string>();
   } catch (const json::exception& e) {
-    return std::unexpected("invalid args `code` for command `" + std::string(command) +
-                           "`: " + e.what());
+    return std::unexpected(invalid_args("code", command, e.what()));
   }
+}
+
+// The optional argument `function_at` of generate_chart: absent or null charts `main`.
+std::expected<std::optional<std::size_t>, std::string> read_function_at(const json& args) {
+  const auto member = args.find("function_at");
+  if (member == args.end() || member->is_null()) return std::nullopt;
+  // Offsets past what std::size_t holds arrive as floating-point numbers and fail here too.
+  if (!member->is_number_unsigned())
+    return std::unexpected(
+        invalid_args("function_at", kGenerateChart,
+                     "must be a byte offset (an integer from 0), but is " + member->dump()));
+  return member->get<std::size_t>();
 }
 
 // Never throws: the texts come from a JSON string, and anything else would be replaced.
@@ -40,12 +68,8 @@ std::string to_text(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::expected<std::string, ConversionError> chart(const std::string& code) {
-  return generate(code);
-}
-
 Answer generate_graphviz(const std::string& code) {
-  auto dot = chart(code);
+  auto dot = generate(code);
   if (!dot) return std::unexpected(dot.error().message());
   return std::move(*dot);
 }
@@ -79,10 +103,29 @@ Answer generate_chart(const std::string& code, const Options& options) {
 }
 
 // generate_chart's options beside `code`.
-std::expected<Options, std::string> chart_options(std::string_view args_json) {
-  const auto all = read_optional_argument<bool>(kGenerateChart, args_json, "all_statements");
+std::expected<Options, std::string> chart_options(const json& args) {
+  const auto function_at = read_function_at(args);
+  if (!function_at) return std::unexpected(function_at.error());
+  const auto all = read_optional_argument<bool>(kGenerateChart, args, "all_statements");
   if (!all) return std::unexpected(all.error());
-  return Options{.all_statements = all->value_or(false)};
+  return Options{.function_at = *function_at, .all_statements = all->value_or(false)};
+}
+
+json range_of(const SourceRange& range) {
+  return json{{"begin", range.begin}, {"end", range.end}};
+}
+
+Answer list_functions_of(const std::string& code) {
+  json list = json::array();
+  for (const FunctionInfo& f : list_functions(code))
+    list.push_back(json{{"name", f.name},
+                        {"qualified_name", f.qualified_name},
+                        {"signature", f.signature},
+                        {"line", f.line},
+                        {"column", f.column},
+                        {"definition", range_of(f.definition)},
+                        {"body", range_of(f.body)}});
+  return to_text(list);
 }
 
 }  // namespace
@@ -92,13 +135,16 @@ Answer Commands::handle(std::string_view name, std::string_view args_json) {
     const auto code = restored_.take();
     return code ? to_text(json{{"code", *code}, {"notice", kRestoredNotice}}) : "null";
   }
-  if (name != kGenerateGraphviz && name != kGenerateChart)
+  if (name != kGenerateGraphviz && name != kGenerateChart && name != kListFunctions)
     return std::unexpected("command " + std::string(name) + " not found");
-  const auto code = read_code(name, args_json);
+  const auto args = read_args(name, args_json);
+  if (!args) return std::unexpected(args.error());
+  const auto code = read_code(name, *args);
   if (!code) return std::unexpected(code.error());
+  if (name == kListFunctions) return list_functions_of(*code);
   restored_.remember(*code);
-  if (name != kGenerateChart) return generate_graphviz(*code);
-  const auto options = chart_options(args_json);
+  if (name == kGenerateGraphviz) return generate_graphviz(*code);
+  const auto options = chart_options(*args);
   if (!options) return std::unexpected(options.error());
   return generate_chart(*code, *options);
 }

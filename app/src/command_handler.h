@@ -17,8 +17,13 @@ class Commands {
   //   fails with the conversion error's message.
   // - `generate_chart` answers the JSON text {"ok": true, "dot": DOT, "left_out": [...]} (see
   //   left_out_answer.h) or {"ok": false, "message": MESSAGE, "span": {"offset": BYTES,
-  //   "length": BYTES} or null, "explanation": ...}; its optional boolean argument
-  //   `all_statements` charts every statement.
+  //   "length": BYTES} or null, "explanation": {...}}. Its optional `function_at` (a byte offset
+  //   where a listed definition begins; null or absent: `main`) charts that function, and its
+  //   optional boolean `all_statements` charts every statement; either of another type fails
+  //   the call.
+  // - `list_functions` answers the JSON array of every function definition of `code`, each
+  //   {"name", "qualified_name", "signature", "line", "column", "definition": {"begin", "end"},
+  //   "body": {"begin", "end"}} (UTF-8 byte offsets) as tarnwick::list_functions gives them.
   // - `take_restored_text` answers the JSON text null, or once after page_restarted()
   //   {"code": LATEST CODE, "notice": SENTENCE}.
   // Any other name fails with "command NAME not found". Safe to call from any thread.

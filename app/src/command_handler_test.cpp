@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tarnwick/generate.h"
 
@@ -40,6 +43,22 @@ std::string code_args(std::string_view code) {
 
 constexpr std::string_view kBadArgs = "invalid args `code` for command `generate_graphviz`: ";
 constexpr std::string_view kBadChartArgs = "invalid args `code` for command `generate_chart`: ";
+constexpr std::string_view kBadFunctionAt =
+    "invalid args `function_at` for command `generate_chart`: must be a byte offset (an integer "
+    "from 0), but is ";
+
+// The DOT text of a function whose one statement is `statement`.
+std::string one_box_dot(std::string_view statement) {
+  return "digraph {\n"
+         "D0 [shape=box, style=rounded, label=\"begin\"];\n"
+         "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
+         "D4 [shape=box, label=\"" +
+         std::string(statement) +
+         "\"];\n"
+         "D4 -> D1;\n"
+         "D0 -> D4;\n"
+         "}\n";
+}
 
 // A `break` outside any loop; the error's span is the statement's bytes.
 constexpr std::string_view kStrayBreak = "int main() {\n  x++;\n  break;\n}\n";
@@ -176,7 +195,70 @@ INSTANTIATE_TEST_SUITE_P(
              R"({"code": "int main() {}", "all_statements": 1})",
              Fail("invalid args `all_statements` for command `generate_chart`: "
                   "[json.exception.type_error.302] type must be boolean, but is number")},
-        Case{"NothingToRestore", "take_restored_text", "{}", Ok("null")}),
+        Case{"NothingToRestore", "take_restored_text", "{}", Ok("null")},
+        // function_at: null charts main; any other value but a byte offset is refused before
+        // the library runs.
+        Case{"ChartAtNull", "generate_chart",
+             R"({"code": "int f() { a(); }\nint main() { b(); }", "function_at": null})",
+             Ok(nlohmann::json{
+                 {"ok", true}, {"dot", one_box_dot("b();")}, {"left_out", nlohmann::json::array()}}
+                    .dump())},
+        Case{"ChartAtIsText", "generate_chart", R"({"code": "int main() {}", "function_at": "0"})",
+             Fail(std::string(kBadFunctionAt) + "\"0\"")},
+        Case{"ChartAtIsNegative", "generate_chart",
+             R"({"code": "int main() {}", "function_at": -1})",
+             Fail(std::string(kBadFunctionAt) + "-1")},
+        Case{"ChartAtIsFraction", "generate_chart",
+             R"({"code": "int main() {}", "function_at": 0.5})",
+             Fail(std::string(kBadFunctionAt) + "0.5")},
+        Case{"ChartAtIsTooLarge", "generate_chart",
+             R"({"code": "int main() {}", "function_at": 18446744073709551616})",
+             Fail(std::string(kBadFunctionAt) + "1.8446744073709552e+19")},
+        Case{"ChartAtIsBoolean", "generate_chart",
+             R"({"code": "int main() {}", "function_at": true})",
+             Fail(std::string(kBadFunctionAt) + "true")},
+        Case{"ChartAtIsObject", "generate_chart",
+             R"({"code": "int main() {}", "function_at": {"begin": 0}})",
+             Fail(std::string(kBadFunctionAt) + R"({"begin":0})")},
+        // The code is read first: without it, the call fails for the code.
+        Case{"ChartAtWithoutCode", "generate_chart", R"({"function_at": 0})",
+             Fail(std::string(kBadChartArgs) +
+                  "[json.exception.out_of_range.403] key 'code' not found")},
+        // An offset inside a function, or past the end, is the library's error, answered as a
+        // failed chart with its explanation.
+        Case{"ChartAtInsideAFunction", "generate_chart",
+             R"({"code": "int main() { x(); }", "function_at": 4})",
+             Ok(R"({"explanation":{"headline":"no function definition begins here",)"
+                R"("note":"a chart by position takes the offset where a listed definition begins",)"
+                R"("span":{"length":0,"offset":4}},)"
+                R"("message":"no function definition begins at the given position","ok":false,)"
+                R"("span":{"length":0,"offset":4}})")},
+        Case{
+            "ChartAtPastTheEnd", "generate_chart",
+            R"({"code": "int main() { x(); }", "function_at": 500})",
+            Ok(R"({"explanation":{"headline":"no function definition begins at byte 500, past the end of the source",)"
+               R"("note":"a chart by position takes the offset where a listed definition begins",)"
+               R"("span":null},)"
+               R"("message":"no function definition begins at the given position","ok":false,)"
+               R"("span":{"length":0,"offset":500}})")},
+        // generate_graphviz stays the chart of main, whatever else is sent.
+        Case{"GraphvizIgnoresFunctionAt", "generate_graphviz",
+             R"({"code": "int f() { a(); }\nint main() { b(); }", "function_at": 0})",
+             Ok(one_box_dot("b();"))},
+        // list_functions: byte offsets in the UTF-8 text, lines and columns counted from 1.
+        Case{"ListOfEmptyCode", "list_functions", code_args(""), Ok("[]")},
+        Case{"ListOfText", "list_functions", code_args("not C at all"), Ok("[]")},
+        Case{"ListAfterNonAscii", "list_functions",
+             code_args("// 流程\nstruct S { int f() { puts(\"é\"); } };\n"),
+             Ok(R"([{"body":{"begin":29,"end":44},"column":12,"definition":{"begin":21,"end":44},)"
+                R"x("line":2,"name":"f","qualified_name":"S::f","signature":"int f()"}])x")},
+        Case{"ListCodeIsNumber", "list_functions", R"({"code": 1})",
+             Fail("invalid args `code` for command `list_functions`: "
+                  "[json.exception.type_error.302] type must be string, but is number")},
+        Case{"ListArgumentsNotJson", "list_functions", "{",
+             Fail("invalid args `code` for command `list_functions`: "
+                  "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error "
+                  "while parsing object key - unexpected end of input; expected string literal")}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // CR LF and a two-byte character before the first statement: the column counts characters.
@@ -242,6 +324,40 @@ TEST(GenerateChartTest, ListsWhatTheChartLeavesOutAndChartsItOnRequest) {
 Answer answer_of(Commands& commands, std::string_view name, std::string_view args) {
   const auto answer = commands.handle(name, args);
   return answer ? Ok(*answer) : Fail(answer.error());
+}
+
+// The page's way to chart any function: list, then chart by a listed definition's begin.
+// Overloads and same-named methods each get their own chart, also after non-ASCII text.
+TEST(ChartByPositionTest, ChartsEveryListedFunctionOverloadsIncluded) {
+  constexpr std::string_view kShapes =
+      "// Formen: größer, 流程\n"
+      "struct Shape {\n"
+      "  void grow(int by) { w += by; }\n"
+      "  void grow(double by) { w *= by; }\n"
+      "};\n"
+      "namespace geo { void grow(int by) { all += by; } }\n"
+      "int main() { Shape s; }\n";
+  Commands commands;
+  const auto listed = commands.handle("list_functions", code_args(kShapes));
+  ASSERT_TRUE(listed) << listed.error();
+  const auto functions = nlohmann::json::parse(*listed);
+  std::vector<std::pair<std::string, std::string>> charted;
+  for (const auto& f : functions) {
+    const auto answer = commands.handle(
+        "generate_chart",
+        nlohmann::json{{"code", kShapes}, {"function_at", f.at("definition").at("begin")}}.dump());
+    ASSERT_TRUE(answer) << answer.error();
+    const auto chart = nlohmann::json::parse(*answer);
+    ASSERT_TRUE(chart.at("ok")) << chart.dump();
+    charted.emplace_back(f.at("qualified_name"), chart.at("dot"));
+  }
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Shape::grow", one_box_dot("w += by;")},
+      {"Shape::grow", one_box_dot("w *= by;")},
+      {"geo::grow", one_box_dot("all += by;")},
+      {"main", one_box_dot("Shape s;")},
+  };
+  EXPECT_EQ(charted, expected);
 }
 
 Answer restored(std::string_view code) {

@@ -86,9 +86,12 @@ function chromiumOnPath() {
 // generate_chart (and generate_graphviz) answer window.standInShell.answers[code] when the test
 // put one there ({ ok, dot } or { ok: false, message, span }), else the sample's DOT for any
 // text that holds "int main", fail with the text after "FAIL:" when the code holds it, and
-// otherwise fail as the application does. take_restored_text answers window.standInShell.restored.
+// otherwise fail as the application does; generate_chart with function_at answers
+// window.standInShell.chartsAt[function_at]. list_functions answers
+// window.standInShell.outlines[code] (the application's form), else no functions.
+// take_restored_text answers window.standInShell.restored.
 function installStandInShell({ sampleDot }) {
-  const log = { generated: [], dialogs: [], writes: [], answers: {}, restored: null, savePath: '/tmp/flowchart.svg', writeFailure: null }
+  const log = { generated: [], dialogs: [], writes: [], answers: {}, outlines: {}, chartsAt: {}, restored: null, savePath: '/tmp/flowchart.svg', writeFailure: null }
   window.standInShell = log
   const handler = (answer) => ({ postMessage: async (message) => answer(message) })
   const convert = (code) => {
@@ -102,9 +105,10 @@ function installStandInShell({ sampleDot }) {
     messageHandlers: {
       invoke: handler(async ({ cmd, args }) => {
         if (cmd === 'take_restored_text') return JSON.stringify(log.restored)
+        if (cmd === 'list_functions') return JSON.stringify(log.outlines[args.code] ?? [])
         if (cmd !== 'generate_chart' && cmd !== 'generate_graphviz') throw new Error(`command ${cmd} not found`)
-        log.generated.push({ cmd, code: args.code, at: performance.now() })
-        const answer = convert(args.code)
+        log.generated.push({ cmd, code: args.code, functionAt: args.function_at, at: performance.now() })
+        const answer = Number.isInteger(args.function_at) ? log.chartsAt[args.function_at] : convert(args.code)
         if (cmd === 'generate_chart') return JSON.stringify(answer)
         if (!answer.ok) throw new Error(answer.message)
         return answer.dot

@@ -210,7 +210,8 @@ describe('the flowchart pane', () => {
     const shown = await page.evaluate(() => {
       const box = (element) => element.getBoundingClientRect()
       const [container, view, svg] = ['.container', '.chart-view', '#img > svg'].map((s) => box(document.querySelector(s)))
-      const fullHeight = Math.min(0.9 * window.innerHeight, window.innerHeight - 88)
+      // Less the function picker's row above it.
+      const fullHeight = Math.min(0.9 * window.innerHeight - 36, window.innerHeight - 124)
       const natural = document.querySelector('#img > svg').height.baseVal
       natural.convertToSpecifiedUnits(SVGLength.SVG_LENGTHTYPE_PX)
       return {

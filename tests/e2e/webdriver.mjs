@@ -7,7 +7,9 @@ export const Key = Object.freeze({
   control: '\uE009',
   end: '\uE010',
   home: '\uE011',
+  left: '\uE012',
   up: '\uE013',
+  down: '\uE015',
 })
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf'

@@ -9,6 +9,7 @@ import { LayoutAbandoned } from './layout-service.js'
 export function createChartStore({ code = '', layoutService }) {
   const state = reactive({
     code,
+    // The name of the function charted last (as written, without its scope: "area").
     functionName: 'main',
     dot: '',
     // The last conversion's failure: { message, span: { offset, length } | null, explanation:
@@ -45,9 +46,9 @@ export function createChartStore({ code = '', layoutService }) {
       state.code = text
     },
     // Applies one conversion answer ({ ok, dot, leftOut } or { ok: false, message, span,
-    // explanation }) for the text `code`; a new DOT text starts its layout, which makes any
-    // running one obsolete.
-    applyConversion(answer, code) {
+    // explanation }) for the text `code`, a chart of the function `functionName` (its name as
+    // written); a new DOT text starts its layout, which makes any running one obsolete.
+    applyConversion(answer, code, functionName = 'main') {
       state.leftOut = { entries: answer.ok ? answer.leftOut ?? [] : [], code }
       if (!answer.ok) {
         const explanation = answer.explanation ?? null
@@ -60,6 +61,7 @@ export function createChartStore({ code = '', layoutService }) {
         return
       }
       state.conversionError = null
+      state.functionName = functionName
       if (answer.dot === state.dot) return
       state.dot = answer.dot
       layOut(answer.dot)

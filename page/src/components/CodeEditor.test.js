@@ -11,8 +11,12 @@ vi.mock('codemirror', () => ({
       options,
       handlers: {},
       marks: [],
+      cursor: { line: 0, ch: 0 },
       getValue: () => value,
-      setValue: (text) => (value = text),
+      // Like CodeMirror, a new text moves the caret to its start, signalled at once.
+      setValue: (text) => ((value = text), (editor.cursor = { line: 0, ch: 0 }), editor.handlers.cursorActivity?.()),
+      getCursor: () => editor.cursor,
+      indexFromPos: ({ line, ch }) => value.split('\n').slice(0, line).reduce((n, l) => n + l.length + 1, 0) + ch,
       on: (event, handler) => (editor.handlers[event] = handler),
       setSize: vi.fn(),
       focus: vi.fn(),
@@ -23,6 +27,8 @@ vi.mock('codemirror', () => ({
         return record
       }),
       type: (text) => ((value = text), editor.handlers.changes()),
+      // CodeMirror signals the caret's move before the change that moved it.
+      typeAt: (text, cursor) => ((value = text), (editor.cursor = cursor), editor.handlers.cursorActivity(), editor.handlers.changes()),
     }
     CodeMirror.editors.push(editor)
     return editor
@@ -58,6 +64,27 @@ describe('CodeEditor', () => {
     editor.type('a')
     editor.type('ab')
     expect(wrapper.emitted('update:code')).toEqual([['ab']])
+  })
+
+  it('reports where the caret is once the edit that moved it is reported, and not when the text is replaced', async () => {
+    const events = []
+    const wrapper = mount(CodeEditor, {
+      props: {
+        code: 'int main() {\n}\n',
+        'onUpdate:code': (text) => events.push(['code', text]),
+        onCaret: (index) => events.push(['caret', index]),
+      },
+    })
+    await flushPromises()
+    const [editor] = CodeMirror.editors
+    editor.typeAt('int main() {\n  🙂\n}\n', { line: 1, ch: 4 })
+    await flushPromises()
+    // The emoji takes two UTF-16 code units.
+    expect(events).toEqual([['code', 'int main() {\n  🙂\n}\n'], ['caret', 17]])
+
+    await wrapper.setProps({ code: 'void f() {}\n' })
+    await flushPromises()
+    expect(events).toHaveLength(2)
   })
 
   it('marks the failing statement while the editor holds the text it belongs to', async () => {

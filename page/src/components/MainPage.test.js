@@ -2,10 +2,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { defineComponent } from 'vue'
 import Split from 'split.js'
-import { generateChart, takeRestoredText } from './bridge.js'
+import { generateChart, listFunctions, takeRestoredText } from './bridge.js'
 import MainPage from './MainPage.vue'
 
-vi.mock('./bridge.js', () => ({ generateChart: vi.fn(), takeRestoredText: vi.fn() }))
+vi.mock('./bridge.js', () => ({ generateChart: vi.fn(), listFunctions: vi.fn(async () => []), takeRestoredText: vi.fn() }))
 vi.mock('split.js', () => ({ default: vi.fn(() => ({ destroy: vi.fn() })) }))
 
 const SAMPLE_PROGRAM = `#include <iostream>

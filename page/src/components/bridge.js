@@ -12,11 +12,13 @@ export async function generateGraphviz(code) {
 // Resolves with the conversion of `code`: { ok: true, dot, leftOut } or { ok: false, message,
 // span, explanation }, span being the failing statement's UTF-8 byte range ({ offset, length })
 // or null, explanation the error in the user's terms ({ headline, note, span }) or null, leftOut
-// the statements the chart leaves out (left-out-answer.js). options.allStatements (a boolean)
-// asks for every statement. A refused call (an application without the command, say) is a
-// failure with its text and no span.
+// the statements the chart leaves out (left-out-answer.js). options.functionAt: the UTF-8 byte
+// offset where a listed function's definition begins, to chart that function rather than
+// `main`; options.allStatements (a boolean) asks for every statement. A refused call (an
+// application without the command, say) is a failure with its text and no span.
 export async function generateChart(code, options = {}) {
   const args = { code }
+  if (Number.isInteger(options.functionAt)) args.function_at = options.functionAt
   if (typeof options.allStatements === 'boolean') args.all_statements = options.allStatements
   let answer
   try {
@@ -33,6 +35,36 @@ export async function generateChart(code, options = {}) {
     message: String(answer.message),
     span: validSpan(answer.span),
     explanation: validExplanation(answer.explanation),
+  }
+}
+
+// Resolves with the functions defined in `code`, in source order: [{ name, qualifiedName,
+// signature, line, column, definition: { begin, end }, body: { begin, end } }], offsets in
+// UTF-8 bytes, line and column from 1. Anything else the application answers, a refused call
+// included, is an empty list.
+export async function listFunctions(code) {
+  let answer
+  try {
+    answer = JSON.parse(await invoke('list_functions', { code }))
+  } catch {
+    return []
+  }
+  return Array.isArray(answer) ? answer.map(validFunction).filter(Boolean) : []
+}
+
+function validFunction(f) {
+  const range = (r) => (Number.isInteger(r?.begin) && Number.isInteger(r?.end) && 0 <= r.begin && r.begin <= r.end ? { begin: r.begin, end: r.end } : null)
+  const definition = range(f?.definition)
+  const body = range(f?.body)
+  if (!definition || !body || typeof f.name !== 'string' || typeof f.qualified_name !== 'string') return null
+  return {
+    name: f.name,
+    qualifiedName: f.qualified_name,
+    signature: String(f.signature ?? ''),
+    line: Number.isInteger(f.line) ? f.line : 0,
+    column: Number.isInteger(f.column) ? f.column : 0,
+    definition,
+    body,
   }
 }
 

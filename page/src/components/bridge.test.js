@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { installStandInShell } from '../testing/stand-in-shell.js'
-import { generateChart, generateGraphviz, saveSVG, takeRestoredText } from './bridge.js'
+import { generateChart, generateGraphviz, listFunctions, saveSVG, takeRestoredText } from './bridge.js'
 
 const SAVE_REQUEST = { title: 'Save your SVG file', filters: [{ name: 'SVG Files', extensions: ['svg'] }] }
 
@@ -104,9 +104,70 @@ describe('generateChart', () => {
     await expect(generateChart('x')).resolves.toMatchObject({ leftOut: [] })
   })
 
+  it.each([
+    ['an offset', { functionAt: 12 }, { code: 'x', function_at: 12 }],
+    ['offset 0', { functionAt: 0 }, { code: 'x', function_at: 0 }],
+    ['no offset', { functionAt: null }, { code: 'x' }],
+    ['no options', undefined, { code: 'x' }],
+  ])('charts the function at %s', async (_, options, args) => {
+    vi.spyOn(console, 'log').mockImplementation(() => {})
+    const shell = answering(JSON.stringify({ ok: true, dot: 'digraph {}' }))
+    await generateChart('x', options)
+    expect(shell.invoke.postMessage).toHaveBeenCalledWith({ cmd: 'generate_chart', args })
+  })
+
   it('turns a refused call into a failure with its text', async () => {
     answering(new Error('command generate_chart not found'))
     await expect(generateChart('x')).resolves.toEqual({ ok: false, message: 'command generate_chart not found', span: null })
+  })
+})
+
+describe('listFunctions', () => {
+  const answering = (answer) =>
+    installStandInShell({ invoke: async () => (answer instanceof Error ? Promise.reject(answer) : answer) })
+  const area = {
+    name: 'area',
+    qualified_name: 'geo::Shape::area',
+    signature: 'double area() const',
+    line: 3,
+    column: 3,
+    definition: { begin: 40, end: 80 },
+    body: { begin: 60, end: 80 },
+  }
+  const areaEntry = {
+    name: 'area',
+    qualifiedName: 'geo::Shape::area',
+    signature: 'double area() const',
+    line: 3,
+    column: 3,
+    definition: { begin: 40, end: 80 },
+    body: { begin: 60, end: 80 },
+  }
+
+  it('asks list_functions for the functions of the code', async () => {
+    const shell = answering(JSON.stringify([area]))
+    await expect(listFunctions('int main() {}')).resolves.toEqual([areaEntry])
+    expect(shell.invoke.postMessage).toHaveBeenCalledWith({ cmd: 'list_functions', args: { code: 'int main() {}' } })
+  })
+
+  it.each([
+    ['a refused call', new Error('command list_functions not found')],
+    ['no JSON', 'nonsense'],
+    ['no list', JSON.stringify({ name: 'f' })],
+  ])('answers an empty list for %s', async (_, answer) => {
+    answering(answer)
+    await expect(listFunctions('x')).resolves.toEqual([])
+  })
+
+  it('leaves out entries it cannot use', async () => {
+    answering(JSON.stringify([
+      area,
+      { ...area, definition: { begin: 9, end: 3 } },
+      { ...area, body: null },
+      { ...area, qualified_name: 7 },
+      null,
+    ]))
+    await expect(listFunctions('x')).resolves.toEqual([areaEntry])
   })
 })
 

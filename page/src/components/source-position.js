@@ -3,16 +3,27 @@
 // The index in `text` (UTF-16 code units) of the character at UTF-8 byte `offset`; an offset
 // inside a character's bytes gives that character, one past the end gives text.length.
 export function indexOfByte(text, offset) {
+  return indicesOfBytes(text, [offset])[0]
+}
+
+// The indices in `text` of the characters at the UTF-8 byte offsets `offsets` (in any order),
+// each as indexOfByte gives it, in one pass over the text up to the largest offset.
+export function indicesOfBytes(text, offsets) {
+  const order = offsets.map((_, i) => i).sort((a, b) => offsets[a] - offsets[b])
+  const indices = new Array(offsets.length)
   let bytes = 0
   let index = 0
-  while (index < text.length && bytes < offset) {
-    const point = text.codePointAt(index)
-    const width = point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4
-    if (bytes + width > offset) break
-    bytes += width
-    index += point > 0xffff ? 2 : 1
+  for (const i of order) {
+    while (index < text.length && bytes < offsets[i]) {
+      const point = text.codePointAt(index)
+      const width = point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4
+      if (bytes + width > offsets[i]) break
+      bytes += width
+      index += point > 0xffff ? 2 : 1
+    }
+    indices[i] = index
   }
-  return index
+  return indices
 }
 
 // Where `span` ({ offset, length } in UTF-8 bytes) lies in `text`: from and to as editor

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { indexOfByte, spanPosition } from './source-position.js'
+import { indexOfByte, indicesOfBytes, spanPosition } from './source-position.js'
 
 const utf8 = (text) => new TextEncoder().encode(text).length
 // The span of `statement` (its first occurrence) in `text`, in UTF-8 bytes.
@@ -39,5 +39,31 @@ describe('indexOfByte', () => {
     ['abc', 99, 3],
   ])('in %j byte %i is index %i', (text, offset, index) => {
     expect(indexOfByte(text, offset)).toBe(index)
+  })
+})
+
+describe('indicesOfBytes', () => {
+  const definitions = ['int f() { return 1; }', 'void g(const char* s) { puts("流"); }']
+  it.each([
+    ['ASCII', '// plain\n'],
+    ['accented letters', '// größer, café, naïve\n'],
+    ['CJK', '/* 流程图 */\n'],
+    ['emoji (surrogate pairs)', '// 🙂🚀 done\n'],
+    ['all of them on the line of the first', '/* é 流 🙂 */ '],
+  ])('finds where functions begin and end after %s', (_, prefix) => {
+    const text = `${prefix}${definitions[0]}\n// 🙂 é\n${definitions[1]}\n`
+    const starts = definitions.map((d) => text.indexOf(d))
+    const ranges = definitions.flatMap((d, i) => [utf8(text.slice(0, starts[i])), utf8(text.slice(0, starts[i] + d.length))])
+    // In any order, repeats included: each as indexOfByte finds it.
+    const offsets = [ranges[3], ranges[0], ranges[2], ranges[1], ranges[0]]
+    const indices = indicesOfBytes(text, offsets)
+    expect(indices).toEqual(offsets.map((offset) => indexOfByte(text, offset)))
+    expect([indices[1], indices[3]]).toEqual([starts[0], starts[0] + definitions[0].length])
+    expect(text.slice(indices[2], indices[0])).toBe(definitions[1])
+  })
+
+  it('gives the end of the text for offsets past it, and nothing for no offsets', () => {
+    expect(indicesOfBytes('流x', [99, 3, 4])).toEqual([2, 1, 2])
+    expect(indicesOfBytes('abc', [])).toEqual([])
   })
 })

@@ -1,0 +1,159 @@
+// Which function the chart shows. The functions of the editor's text are listed with every
+// regeneration; the user chooses one in the picker, or the caret goes into one while the chart
+// follows the caret; with no choice made the chart is of `main`.
+//
+// One choice rules, whoever made it: a function picked in the picker holds until the caret
+// moves into another function (moving within the function it was in, or typing there, changes
+// nothing), and the caret's function holds until another is picked. A caret outside every
+// function leaves the choice alone. Turning "follow caret" on charts the caret's function at
+// once; off, only the picker chooses.
+//
+// After an edit the choice is found again in the new list: by qualified name and signature (the
+// same place among equal ones, e.g. in the branches of an #if), else by qualified name when the
+// set of same-named functions has kept its size (the signature was edited). A choice found in
+// neither way is gone: the chart stays as it was until the function comes back or another is
+// chosen.
+import { markRaw, reactive, readonly } from 'vue'
+import { indicesOfBytes } from '../components/source-position.js'
+
+// listFunctions(code): resolves with the bridge's function list of `code`. currentCode(): the
+// editor's text now. retarget(): asks for a regeneration, when a listing showed that the caret
+// is in a function other than the charted one.
+export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
+  const state = reactive({
+    // The functions of `listedCode` in source order, as the bridge lists them, each with `from`
+    // and `to`: its definition's range as indices into listedCode (UTF-16 code units).
+    functions: markRaw([]),
+    listedCode: null,
+    // The entry of `functions` that the choice is, or null (no choice, or gone).
+    chosen: null,
+    // The qualified name of a chosen function that the text no longer has, else ''.
+    goneName: '',
+    followCaret: true,
+  })
+  let choice = null // the chosen function's key (keyOf), or null: `main`
+  let caret = null // the caret's index in currentCode(), null until it moved
+  let caretKey = null // the key of the function the caret was last seen in
+  let requested = null // { code, listing }: the latest listing asked for
+  let listingsAsked = 0
+  let listingApplied = 0
+  let chartsAsked = 0
+  let chartApplied = 0
+
+  function keyOf(entry, functions) {
+    const named = functions.filter((f) => f.qualifiedName === entry.qualifiedName)
+    const equal = named.filter((f) => f.signature === entry.signature)
+    return {
+      qualifiedName: entry.qualifiedName,
+      signature: entry.signature,
+      ordinal: equal.indexOf(entry),
+      nameOrdinal: named.indexOf(entry),
+      nameCount: named.length,
+    }
+  }
+
+  function find(key, functions) {
+    if (!key) return null
+    const named = functions.filter((f) => f.qualifiedName === key.qualifiedName)
+    const equal = named.filter((f) => f.signature === key.signature)
+    if (equal.length) return equal[Math.min(key.ordinal, equal.length - 1)]
+    return named.length === key.nameCount ? named[key.nameOrdinal] : null
+  }
+
+  function setChoice(entry) {
+    choice = entry ? keyOf(entry, state.functions) : null
+    state.chosen = entry
+    state.goneName = ''
+  }
+
+  // The innermost function whose definition holds `index` (its closing brace included).
+  function functionAt(index) {
+    let inner = null
+    for (const f of state.functions) {
+      if (f.from <= index && index <= f.to && (!inner || f.to - f.from <= inner.to - inner.from)) inner = f
+    }
+    return inner
+  }
+
+  // Follows the caret into another function: true when that changed the choice.
+  function followCaret() {
+    if (!state.followCaret || caret === null || state.listedCode !== currentCode()) return false
+    const inside = functionAt(caret)
+    const before = find(caretKey, state.functions)
+    caretKey = inside ? keyOf(inside, state.functions) : null
+    if (!inside || inside === before || inside === state.chosen) return false
+    setChoice(inside)
+    return true
+  }
+
+  function applyListing(code, list, ticket) {
+    if (ticket <= listingApplied) return
+    listingApplied = ticket
+    const indices = indicesOfBytes(code, list.flatMap((f) => [f.definition.begin, f.definition.end]))
+    // Raw, so that entries keep their identity through the state (and a long list costs no proxies).
+    state.functions = markRaw(list.map((f, i) => markRaw({ ...f, from: indices[2 * i], to: indices[2 * i + 1] })))
+    state.listedCode = code
+    if (!choice) return
+    const found = find(choice, state.functions)
+    if (found) setChoice(found)
+    else Object.assign(state, { chosen: null, goneName: choice.qualifiedName })
+  }
+
+  // The listing of `code`, asked for once however many regenerations want it.
+  function listingOf(code) {
+    if (requested?.code !== code) {
+      const ticket = ++listingsAsked
+      requested = { code, listing: listFunctions(code).then((list) => applyListing(code, list, ticket)) }
+    }
+    return requested.listing
+  }
+
+  return {
+    state: readonly(state),
+
+    // The first function named main, which the chart shows while there is no choice.
+    mainFunction() {
+      return state.functions.find((f) => f.qualifiedName === 'main') ?? null
+    },
+
+    // Starts a regeneration of `code`: lists its functions and resolves with what to chart,
+    // { options: the bridge's generateChart options, name: the function's name, accept() },
+    // or with null when there is nothing to chart (the chosen function is gone, or a newer
+    // text was listed meanwhile). accept() is false when the answer of a later regeneration
+    // was applied already, so answers are applied in order; true marks this one applied.
+    async prepare(code) {
+      const ticket = ++chartsAsked
+      const accept = () => ticket > chartApplied && ((chartApplied = ticket), true)
+      const listing = listingOf(code)
+      if (!choice) {
+        // main is charted at once; the listing may show that the caret is in a function.
+        listing.then(() => followCaret() && retarget())
+        return { options: {}, name: 'main', accept }
+      }
+      await listing
+      if (state.listedCode !== code) return null
+      followCaret()
+      const entry = state.chosen
+      return entry ? { options: { functionAt: entry.definition.begin }, name: entry.name, accept } : null
+    },
+
+    // The user chose `entry` (one of state.functions); regenerate to chart it.
+    choose(entry) {
+      setChoice(entry)
+    },
+
+    // The caret is at `index` of currentCode(): true when the chart is to follow it into
+    // another function.
+    caretMoved(index) {
+      caret = index
+      return followCaret()
+    },
+
+    // True when turning it on makes the chart follow the caret into its function now.
+    setFollowCaret(on) {
+      state.followCaret = on
+      caretKey = null
+      return followCaret()
+    },
+  }
+}

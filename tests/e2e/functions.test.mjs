@@ -1,0 +1,126 @@
+// Any function of a real file charted in the real window: a method picked above the chart with
+// real key presses, an overload, and the chart following the caret moved with real keys.
+// Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test functions.test.mjs
+import assert from 'node:assert/strict'
+import { after, before, describe, it } from 'node:test'
+import { startApp } from './app_session.mjs'
+import { Key, waitFor } from './webdriver.mjs'
+
+// Line 1 holds accented, CJK and emoji text, so byte offsets and editor positions differ.
+const SHAPES = `// Formen: größer, 流程图 🙂
+#include <cmath>
+namespace geo {
+struct Shape {
+  double w = 1, h = 2;
+  double area() const {
+    if (w < 0) return 0;
+    return w * h;
+  }
+  void grow(double by) { w *= by; }
+  void grow(int by) { w += by; }
+};
+double scale(Shape& s, double f) {
+  for (int i = 0; i < 3; i++) s.grow(f);
+  return s.area();
+}
+}  // namespace geo
+int main() {
+  geo::Shape s;
+  geo::scale(s, 2);
+}
+`
+const AREA_DOT = `digraph {
+D0 [shape=box, style=rounded, label="begin"];
+{rank = sink; D1 [shape=box, style=rounded, label="end"];}
+D4 [shape=diamond, label="(w < 0)?"];
+D7 [shape=box, label="return 0;"];
+D9 [shape=box, label="return w * h;"];
+D4:e -> D9:n [xlabel=N];
+D7 -> D1;
+D4:s -> D7:n [xlabel=Y];
+D9 -> D1;
+D0 -> D4;
+}
+`
+const TERMINALS = ['begin', 'end']
+
+// Records every generate_chart answer with the offset it was asked for.
+const RECORD_CHARTS = `
+  const handlers = Object.getPrototypeOf(window.webkit.messageHandlers.invoke)
+  const post = handlers.postMessage
+  window.tarnwickCharts = []
+  handlers.postMessage = function (message) {
+    const answer = post.call(this, message)
+    if (message?.cmd === 'generate_chart')
+      answer.then((text) => window.tarnwickCharts.push({ functionAt: message.args.function_at ?? null, answer: JSON.parse(text) }), () => {})
+    return answer
+  }`
+
+describe('tarnwick-gui charts any function of the text', { concurrency: false }, () => {
+  let app
+  before(async () => {
+    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
+    app = await startApp(process.env.TARNWICK_GUI)
+    await app.session.execute(RECORD_CHARTS)
+  })
+  after(async () => {
+    await app?.stop()
+  })
+
+  const charts = () => app.session.execute('return window.tarnwickCharts')
+  const picker = () =>
+    app.session.execute(`
+      const input = document.querySelector('.function-picker-input')
+      return { value: input.value, line: document.querySelector('.function-picker-line')?.textContent ?? null }`)
+  async function pick(...keys) {
+    await app.session.click(await app.session.find('.function-picker-input'))
+    await waitFor('the list of functions', () => app.session.execute('return !!document.querySelector(".function-picker-options")'))
+    await app.session.pressKeys(...keys)
+  }
+
+  it('charts main of a file of several functions and a class, as before', async () => {
+    await app.setEditorText(SHAPES)
+    await app.waitForPicture([...TERMINALS, 'geo::Shape s;', 'geo::scale(s, 2);'])
+    assert.equal((await charts()).at(-1).functionAt, null)
+    assert.deepEqual(await picker(), { value: 'main', line: 'line 18' })
+  })
+
+  it('charts a method of the class picked by typing part of its name', async () => {
+    await pick('area', Key.enter)
+    await app.waitForPicture([...TERMINALS, '(w < 0)?', 'return 0;', 'return w * h;', 'Y', 'N'])
+    const last = (await charts()).at(-1)
+    // The bytes of line 1 and the lines up to the method, its indentation included.
+    assert.equal(last.functionAt, Buffer.byteLength(SHAPES.slice(0, SHAPES.indexOf('double area'))))
+    assert.equal(last.answer.dot, AREA_DOT)
+    assert.deepEqual(await picker(), { value: 'geo::Shape::area', line: 'line 6' })
+  })
+
+  it('charts the second of two overloads chosen with the arrow keys', async () => {
+    await pick('grow', Key.down, Key.enter)
+    await app.waitForPicture([...TERMINALS, 'w += by;'])
+    assert.deepEqual(await picker(), { value: 'geo::Shape::grow', line: 'line 11' })
+  })
+
+  it('follows the caret into another function, and stays while the caret is outside every function', async () => {
+    // Ctrl+Home: line 1, a comment; then down to the first column of line 13, where scale begins.
+    await app.typeInEditor([Key.control, Key.home])
+    await app.session.pressKeys(...Array(12).fill(Key.down))
+    await app.waitForPicture([...TERMINALS, 'int i = 0;', 'i < 3?', 's.grow(f);', 'i++', 'return s.area();', 'Y', 'N'])
+    assert.deepEqual(await picker(), { value: 'geo::scale', line: 'line 13' })
+
+    // Up to `};` of the class, outside every function: no new chart.
+    const asked = (await charts()).length
+    await app.session.pressKeys(Key.up)
+    await new Promise((resolve) => setTimeout(resolve, 1500))
+    assert.equal((await charts()).length, asked)
+    await app.waitForPicture([...TERMINALS, 'int i = 0;', 'i < 3?', 's.grow(f);', 'i++', 'return s.area();', 'Y', 'N'])
+
+    // Up to the first column of the line above, still outside; to its end, the method's
+    // closing brace: the chart follows; typing in the method shows in its chart.
+    await app.session.pressKeys(Key.up, Key.end)
+    await app.waitForPicture([...TERMINALS, 'w += by;'])
+    await app.session.pressKeys(Key.left, ' w--;')
+    await app.waitForPicture([...TERMINALS, 'w += by;', 'w--;'])
+    assert.deepEqual(await picker(), { value: 'geo::Shape::grow', line: 'line 11' })
+  })
+})
