@@ -75,13 +75,20 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
     return inner
   }
 
+  // The first function named main, which the chart shows while there is no choice.
+  function mainFunction() {
+    return state.functions.find((f) => f.qualifiedName === 'main') ?? null
+  }
+
   // Follows the caret into another function: true when that changed the choice.
   function followCaret() {
     if (!state.followCaret || caret === null || state.listedCode !== currentCode()) return false
     const inside = functionAt(caret)
     const before = find(caretKey, state.functions)
     caretKey = inside ? keyOf(inside, state.functions) : null
-    if (!inside || inside === before || inside === state.chosen) return false
+    // The caret in `main` while nothing is chosen changes nothing: main is what is charted, and
+    // stays the default when the text loses it.
+    if (!inside || inside === before || inside === state.chosen || (!choice && inside === mainFunction())) return false
     setChoice(inside)
     return true
   }
@@ -111,10 +118,7 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
   return {
     state: readonly(state),
 
-    // The first function named main, which the chart shows while there is no choice.
-    mainFunction() {
-      return state.functions.find((f) => f.qualifiedName === 'main') ?? null
-    },
+    mainFunction,
 
     // Starts a regeneration of `code`: lists its functions and resolves with what to chart,
     // { options: the bridge's generateChart options, name: the function's name, accept() },

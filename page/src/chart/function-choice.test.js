@@ -182,6 +182,20 @@ describe('the function choice', () => {
       expect(chosenName(choice)).toBe('g')
     })
 
+    it('leaves main the default when the caret is in it, so a text without main says so', async () => {
+      const M = 'int main() { f(1); }'
+      const withMain = `${F}\n${M}\n`
+      const own = { [withMain]: [listed(withMain, F, 'f'), listed(withMain, M, 'main')], '': [] }
+      const { choice, editor } = choiceOver(own, withMain)
+      await choice.prepare(withMain)
+      expect(choice.caretMoved(insideOf(withMain, M))).toBe(false)
+      expect(choice.state.chosen).toBeNull()
+      // The text emptied: main is asked for, and the chart's error can say it is missing.
+      editor.code = ''
+      expect(await charted(choice, '', own)).toBe('main')
+      expect(choice.state.goneName).toBe('')
+    })
+
     it('waits for the listing of the text the caret is in', async () => {
       const edited = `${text}// more\n`
       const { choice, editor, retarget } = await opened()
