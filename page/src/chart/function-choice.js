@@ -11,8 +11,8 @@
 // After an edit the choice is found again in the new list: by qualified name and signature (the
 // same place among equal ones, e.g. in the branches of an #if), else by qualified name when the
 // set of same-named functions has kept its size (the signature was edited). A choice found in
-// neither way is gone: the chart stays as it was until the function comes back or another is
-// chosen.
+// neither way is gone: the picker says so, and the chart is of `main` as with no choice (or says
+// that there is none, as it did before), until the function comes back or another is chosen.
 import { markRaw, reactive, readonly } from 'vue'
 import { indicesOfBytes } from '../components/source-position.js'
 
@@ -75,7 +75,8 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
     return inner
   }
 
-  // The first function named main, which the chart shows while there is no choice.
+  // The first function named main, which the chart shows while there is no choice (or the
+  // chosen one is gone).
   function mainFunction() {
     return state.functions.find((f) => f.qualifiedName === 'main') ?? null
   }
@@ -122,9 +123,9 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
 
     // Starts a regeneration of `code`: lists its functions and resolves with what to chart,
     // { options: the bridge's generateChart options, name: the function's name, accept() },
-    // or with null when there is nothing to chart (the chosen function is gone, or a newer
-    // text was listed meanwhile). accept() is false when the answer of a later regeneration
-    // was applied already, so answers are applied in order; true marks this one applied.
+    // or with null when a newer text was listed meanwhile (its regeneration charts it).
+    // accept() is false when the answer of a later regeneration was applied already, so
+    // answers are applied in order; true marks this one applied.
     async prepare(code) {
       const ticket = ++chartsAsked
       const accept = () => ticket > chartApplied && ((chartApplied = ticket), true)
@@ -138,7 +139,7 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
       if (state.listedCode !== code) return null
       followCaret()
       const entry = state.chosen
-      return entry ? { options: { functionAt: entry.definition.begin }, name: entry.name, accept } : null
+      return entry ? { options: { functionAt: entry.definition.begin }, name: entry.name, accept } : { options: {}, name: 'main', accept }
     },
 
     // The user chose `entry` (one of state.functions); regenerate to chart it.

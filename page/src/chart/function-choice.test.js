@@ -34,7 +34,7 @@ describe('the function choice', () => {
 
   // Each case: the text, its listing, what is chosen (an index into the listing); the edited
   // text and its listing; what the chart is then of (a qualified name and its line), or null
-  // when the choice is gone.
+  // when the choice is gone (main is charted then).
   const before = `// Ünïcødé 🙂\n${F}\n${G}\n`
   it.each([
     {
@@ -104,7 +104,8 @@ describe('the function choice', () => {
     editor.code = edited
     const request = await choice.prepare(edited)
     if (!found) {
-      expect(request).toBeNull()
+      // Said so; charted as with no choice.
+      expect(request).toMatchObject({ options: {}, name: 'main' })
       expect(choice.state).toMatchObject({ chosen: null, goneName: picked.qualifiedName })
       // Undone, the function is back, and so is its chart.
       editor.code = text

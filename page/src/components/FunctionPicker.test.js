@@ -136,10 +136,10 @@ describe('FunctionPicker', () => {
     const { wrapper, input, choice, editor } = await mountPicker()
     choice.choose(choice.state.functions[0])
     editor.code = 'int main() {}'
-    expect(await choice.prepare(editor.code)).toBeNull()
+    await choice.prepare(editor.code)
     await flushPromises()
-    expect(wrapper.find('.function-picker-gone').text()).toBe('geo::Shape::area is no longer in the text; the chart shows it as it was.')
-    expect([input.element.value, input.attributes('placeholder')]).toEqual(['', 'geo::Shape::area'])
+    expect(wrapper.find('.function-picker-gone').text()).toBe('geo::Shape::area is no longer in the text.')
+    expect([input.element.value, input.attributes('placeholder')]).toEqual(['', 'No functions'])
     wrapper.unmount()
   })
 

@@ -17,7 +17,11 @@ const CodeEditorStub = defineComponent({
   emits: ['update:code', 'caret'],
   template: '<div />',
 })
-const layoutService = { layout: vi.fn(async (dot) => (dot ? `<svg>${dot}</svg>` : '')), dispose: vi.fn() }
+// Pictures whose one text is what the DOT text names.
+const layoutService = {
+  layout: vi.fn(async (dot) => (dot ? `<svg xmlns="http://www.w3.org/2000/svg" width="60pt" height="30pt"><text>${dot.match(/"(.*)"/)[1]}</text></svg>` : '')),
+  dispose: vi.fn(),
+}
 
 const AREA = 'double area() const { return w * h; }'
 const GROW = 'void grow(double by) { w *= by; }'
@@ -65,7 +69,7 @@ async function moveCaret(wrapper, index) {
 }
 const chartShown = (wrapper) => {
   const view = wrapper.findComponent(ChartView)
-  return view.exists() ? view.props('svg').match(/"(.*)"/)[1] : null
+  return view.exists() ? view.find('text').text() : null
 }
 const picker = (wrapper) => wrapper.find('.function-picker input[role="combobox"]')
 
@@ -122,6 +126,19 @@ describe('charting any function', () => {
     expect(chartShown(wrapper)).toBe('int main() at 8')
   })
 
+  it('shows the message of a text without main when the charted function is gone too, with the functions left', async () => {
+    const wrapper = mountPage()
+    const text = shapes().replace(MAIN, '')
+    await type(wrapper, text)
+    await moveCaret(wrapper, insideOf(text, GROW))
+    expect(chartShown(wrapper)).toBe('void grow(double by) at 4')
+    const without = text.replace(`  ${GROW}\n`, '')
+    await type(wrapper, without, without.indexOf(GROW_INT) - 2)
+    expect(wrapper.find('.chart-error-headline').text()).toBe("no function 'main' defined in the source")
+    expect(wrapper.find('.function-picker-gone').text()).toBe('Shape::grow is no longer in the text.')
+    expect(wrapper.findAll('.function-fallback .function-option-name').map((o) => o.text())).toEqual(['Shape::area', 'Shape::grow'])
+  })
+
   it('lists the functions under the message of a text without main, and charts the one clicked', async () => {
     const wrapper = mountPage()
     const text = shapes().replace(MAIN, '')
@@ -137,15 +154,16 @@ describe('charting any function', () => {
     expect(chartShown(wrapper)).toBe('double area() const at 3')
   })
 
-  it('says so when the charted function is gone, and charts it again when it is back', async () => {
+  it('says so when the charted function is gone, charting main meanwhile, and charts it again when it is back', async () => {
     const wrapper = mountPage()
     await type(wrapper, shapes())
     await moveCaret(wrapper, insideOf(shapes(), AREA))
     // Its line deleted, the caret at the start of the next line, outside every function.
     const without = shapes().replace(`  ${AREA}\n`, '')
     await type(wrapper, without, without.indexOf(GROW) - 2)
-    expect(wrapper.find('.function-picker-gone').text()).toBe('Shape::area is no longer in the text; the chart shows it as it was.')
-    expect(chartShown(wrapper)).toBe('double area() const at 3')
+    expect(wrapper.find('.function-picker-gone').text()).toBe('Shape::area is no longer in the text.')
+    expect(chartShown(wrapper)).toBe('int main() at 7')
+    expect(picker(wrapper).element.value).toBe('main')
     await type(wrapper, shapes(), insideOf(shapes(), AREA))
     expect(wrapper.find('.function-picker-gone').exists()).toBe(false)
     expect(chartShown(wrapper)).toBe('double area() const at 3')
