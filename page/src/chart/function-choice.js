@@ -22,7 +22,8 @@ import { indicesOfBytes } from '../components/source-position.js'
 export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
   const state = reactive({
     // The functions of `listedCode` in source order, as the bridge lists them, each with `from`
-    // and `to`: its definition's range as indices into listedCode (UTF-16 code units).
+    // and `to`, its definition's range, and `bodyFrom`, where its body begins, as indices into
+    // listedCode (UTF-16 code units).
     functions: markRaw([]),
     listedCode: null,
     // The entry of `functions` that the choice is, or null (no choice, or gone).
@@ -97,14 +98,22 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
   function applyListing(code, list, ticket) {
     if (ticket <= listingApplied) return
     listingApplied = ticket
-    const indices = indicesOfBytes(code, list.flatMap((f) => [f.definition.begin, f.definition.end]))
+    const indices = indicesOfBytes(code, list.flatMap((f) => [f.definition.begin, f.definition.end, f.body.begin]))
     // Raw, so that entries keep their identity through the state (and a long list costs no proxies).
-    state.functions = markRaw(list.map((f, i) => markRaw({ ...f, from: indices[2 * i], to: indices[2 * i + 1] })))
+    state.functions = markRaw(
+      list.map((f, i) => markRaw({ ...f, from: indices[3 * i], to: indices[3 * i + 1], bodyFrom: indices[3 * i + 2] })),
+    )
     state.listedCode = code
     if (!choice) return
     const found = find(choice, state.functions)
     if (found) setChoice(found)
     else Object.assign(state, { chosen: null, goneName: choice.qualifiedName })
+  }
+
+  // Whether `code` equals the listed text up to the body of `entry`, so the listed offset of
+  // its definition is still where it begins.
+  function startsAlike(code, entry) {
+    return code === state.listedCode || code.startsWith(state.listedCode.substring(0, entry.bodyFrom))
   }
 
   // The listing of `code`, asked for once however many regenerations want it.
@@ -121,25 +130,46 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
 
     mainFunction,
 
-    // Starts a regeneration of `code`: lists its functions and resolves with what to chart,
-    // { options: the bridge's generateChart options, name: the function's name, accept() },
-    // or with null when a newer text was listed meanwhile (its regeneration charts it).
-    // accept() is false when the answer of a later regeneration was applied already, so
-    // answers are applied in order; true marks this one applied.
-    async prepare(code) {
+    // One regeneration of `code`: charts it with chartWith(options) (the bridge's generateChart
+    // options: { functionAt } for a chosen function, none for main) and lists its functions.
+    // Resolves with { answer: chartWith's answer, name: the charted function's name }, or with
+    // null when the answer is not to be applied: a later regeneration's answer was applied
+    // already (so answers are applied in order), or a newer text was listed meanwhile, whose
+    // regeneration charts it.
+    //
+    // The chart is asked for before the listing whenever its function is known without it: for
+    // main, and for a chosen function while the text is the same up to its body (an edit inside
+    // the function or after it, the common case while typing). The application answers one
+    // call after the other, so the chart then waits for no listing. Otherwise the listing comes
+    // first, and the choice is found again in it.
+    async regenerate(code, chartWith) {
       const ticket = ++chartsAsked
-      const accept = () => ticket > chartApplied && ((chartApplied = ticket), true)
-      const listing = listingOf(code)
-      if (!choice) {
-        // main is charted at once; the listing may show that the caret is in a function.
-        listing.then(() => followCaret() && retarget())
-        return { options: {}, name: 'main', accept }
+      const finish = async (pending, name) => {
+        const answer = await pending
+        if (ticket < chartApplied) return null
+        chartApplied = ticket
+        return { answer, name }
       }
-      await listing
+      if (!choice) {
+        const pending = chartWith({})
+        // The listing may show that the caret is in a function.
+        listingOf(code).then(() => followCaret() && retarget())
+        return finish(pending, 'main')
+      }
+      const known = state.chosen && startsAlike(code, state.chosen) ? state.chosen : null
+      if (known) {
+        const at = known.definition.begin
+        const pending = chartWith({ functionAt: at })
+        listingOf(code).then(() => {
+          if (state.listedCode === code && (followCaret() || state.chosen?.definition.begin !== at)) retarget()
+        })
+        return finish(pending, known.name)
+      }
+      await listingOf(code)
       if (state.listedCode !== code) return null
       followCaret()
       const entry = state.chosen
-      return entry ? { options: { functionAt: entry.definition.begin }, name: entry.name, accept } : { options: {}, name: 'main', accept }
+      return entry ? finish(chartWith({ functionAt: entry.definition.begin }), entry.name) : finish(chartWith({}), 'main')
     },
 
     // The user chose `entry` (one of state.functions); regenerate to chart it.

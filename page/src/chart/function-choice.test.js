@@ -11,13 +11,16 @@ function choiceOver(outlines, code) {
   return { choice, editor, listFunctions, retarget }
 }
 const flush = () => new Promise((resolve) => setTimeout(resolve, 0))
-// The chart that a regeneration of `code` asks for: the qualified name at its offset, or main.
+// The function charted at the options' offset in `list`, or main.
+const nameAt = (list, { functionAt }) =>
+  functionAt === undefined ? 'main' : (list?.find((f) => f.definition.begin === functionAt)?.qualifiedName ?? 'no function there')
+// What a regeneration of `code` charts (null when its answer is not to be applied).
 async function charted(choice, code, outlines) {
-  const request = await choice.prepare(code)
-  if (!request) return null
-  if (request.options.functionAt === undefined) return request.name
-  return outlines[code].find((f) => f.definition.begin === request.options.functionAt)?.qualifiedName ?? 'no function there'
+  const result = await choice.regenerate(code, async (options) => nameAt(outlines[code], options))
+  return result && result.answer
 }
+// A regeneration whose answer is the options it charted with.
+const regenerated = (choice, code) => choice.regenerate(code, async (options) => options)
 
 const F = 'int f(int a) { return a; }'
 const G = 'int g() { puts("流程"); }'
@@ -27,8 +30,7 @@ describe('the function choice', () => {
   it('charts main while nothing is chosen, without waiting for the listing', async () => {
     const { choice, listFunctions } = choiceOver({}, 'x')
     listFunctions.mockReturnValue(new Promise(() => {}))
-    const request = await choice.prepare('x')
-    expect(request).toMatchObject({ options: {}, name: 'main' })
+    expect(await regenerated(choice, 'x')).toEqual({ answer: {}, name: 'main' })
     expect(listFunctions).toHaveBeenCalledWith('x')
   })
 
@@ -96,16 +98,16 @@ describe('the function choice', () => {
   ])('finds its choice again after an edit: $name', async ({ text, outline, chosen, edited, editedOutline, found, signature }) => {
     const outlines = { [text]: outline(text), [edited]: editedOutline(edited) }
     const { choice, editor } = choiceOver(outlines, text)
-    await choice.prepare(text)
+    await charted(choice, text, outlines)
     choice.choose(choice.state.functions[chosen])
     const picked = choice.state.functions[chosen]
     expect(await charted(choice, text, outlines)).toBe(picked.qualifiedName)
 
     editor.code = edited
-    const request = await choice.prepare(edited)
+    const { answer: options, name } = await regenerated(choice, edited)
     if (!found) {
       // Said so; charted as with no choice.
-      expect(request).toMatchObject({ options: {}, name: 'main' })
+      expect([options, name]).toEqual([{}, 'main'])
       expect(choice.state).toMatchObject({ chosen: null, goneName: picked.qualifiedName })
       // Undone, the function is back, and so is its chart.
       editor.code = text
@@ -113,10 +115,10 @@ describe('the function choice', () => {
       expect(choice.state.goneName).toBe('')
       return
     }
-    const entry = outlines[edited].find((f) => f.definition.begin === request.options.functionAt)
+    const entry = outlines[edited].find((f) => f.definition.begin === options.functionAt)
     expect([entry.qualifiedName, entry.line]).toEqual(found)
     expect(entry.signature).toBe(signature ?? picked.signature)
-    expect(request.name).toBe(entry.name)
+    expect(name).toBe(entry.name)
     expect(choice.state).toMatchObject({ goneName: '' })
     expect(choice.state.chosen.definition).toEqual(entry.definition)
   })
@@ -124,7 +126,7 @@ describe('the function choice', () => {
   it('gives UTF-16 ranges to offsets after CJK, accented and emoji text', async () => {
     const text = `/* 流程图 é 🙂 */ ${F}\n${G}`
     const { choice } = choiceOver({ [text]: [listed(text, F, 'f'), listed(text, G, 'g')] }, text)
-    await choice.prepare(text)
+    await charted(choice, text, {})
     expect(choice.state.functions.map((f) => text.slice(f.from, f.to))).toEqual([F, G])
   })
 
@@ -134,7 +136,7 @@ describe('the function choice', () => {
     const outlines = { [text]: [listed(text, F, 'f'), listed(text, G, 'g'), listed(text, H, 'h'), listed(text, N, 'outer'), listed(text, 'int m() { return 1; }', 'outer()::L::m')] }
     async function opened() {
       const opened = choiceOver(outlines, text)
-      await opened.choice.prepare(text)
+      await charted(opened.choice, text, outlines)
       return opened
     }
     const chosenName = (choice) => choice.state.chosen?.qualifiedName ?? null
@@ -188,7 +190,7 @@ describe('the function choice', () => {
       const withMain = `${F}\n${M}\n`
       const own = { [withMain]: [listed(withMain, F, 'f'), listed(withMain, M, 'main')], '': [] }
       const { choice, editor } = choiceOver(own, withMain)
-      await choice.prepare(withMain)
+      await charted(choice, withMain, own)
       expect(choice.caretMoved(insideOf(withMain, M))).toBe(false)
       expect(choice.state.chosen).toBeNull()
       // The text emptied: main is asked for, and the chart's error can say it is missing.
@@ -219,9 +221,9 @@ describe('the function choice', () => {
     const answers = {}
     const { choice, listFunctions } = choiceOver({}, b)
     listFunctions.mockImplementation((code) => new Promise((resolve) => (answers[code] = resolve)))
-    const first = choice.prepare(a)
-    choice.prepare(a)
-    const second = choice.prepare(b)
+    const first = charted(choice, a, {})
+    charted(choice, a, {})
+    const second = charted(choice, b, {})
     expect(listFunctions.mock.calls).toEqual([[a], [b]])
     answers[b]([listed(b, F, 'f'), listed(b, G, 'g')])
     answers[a]([listed(a, F, 'f')])
@@ -230,30 +232,67 @@ describe('the function choice', () => {
     expect(choice.state.functions.map((f) => f.qualifiedName)).toEqual(['f', 'g'])
   })
 
-  it('accepts no answer of a regeneration older than one applied', async () => {
+  it('applies no answer of a regeneration older than one applied', async () => {
     const { choice } = choiceOver({}, 'x')
-    const older = await choice.prepare('x')
-    const newer = await choice.prepare('y')
-    expect(newer.accept()).toBe(true)
-    expect(older.accept()).toBe(false)
-    const newest = await choice.prepare('z')
-    expect(newest.accept()).toBe(true)
+    const answers = []
+    const chartWith = () => new Promise((resolve) => answers.push(resolve))
+    const older = choice.regenerate('x', chartWith)
+    const newer = choice.regenerate('y', chartWith)
+    answers[1]('chart of y')
+    answers[0]('chart of x')
+    expect(await newer).toEqual({ answer: 'chart of y', name: 'main' })
+    expect(await older).toBeNull()
   })
 
-  it('skips the chart of a text whose listing a newer one overtook', async () => {
-    const a = `${F}\n`
-    const b = `${F}\n${G}\n`
-    const outlines = { [a]: [listed(a, F, 'f')], [b]: [listed(b, F, 'f'), listed(b, G, 'g')] }
-    const { choice, listFunctions } = choiceOver(outlines, a)
-    await choice.prepare(a)
-    choice.choose(choice.state.functions[0])
-    const resolvers = []
-    listFunctions.mockImplementation((code) => new Promise((resolve) => resolvers.push(() => resolve(outlines[code]))))
-    const older = choice.prepare(`${a} `)
-    const newer = choice.prepare(b)
-    resolvers[1]()
-    resolvers[0]()
-    expect(await older).toBeNull()
-    expect((await newer).options.functionAt).toBe(0)
+  describe('a chosen function', () => {
+    const text = `// 🙂\n${F}\n${G}\n`
+    const outlines = { [text]: [listed(text, F, 'f'), listed(text, G, 'g')] }
+    async function chosen(index) {
+      const opened = choiceOver(outlines, text)
+      await charted(opened.choice, text, outlines)
+      opened.choice.choose(opened.choice.state.functions[index])
+      const calls = []
+      opened.listFunctions.mockImplementation((code) => (calls.push('list'), new Promise((resolve) => opened.answers.push(() => resolve(outlines[code] ?? [])))))
+      opened.answers = []
+      opened.chartWith = (options) => (calls.push(options), Promise.resolve(options))
+      return { ...opened, calls }
+    }
+
+    it('is charted before the listing when the text is the same up to its body', async () => {
+      const { choice, calls, answers, retarget } = await chosen(1)
+      const edited = text.replace('puts("流程");', 'puts("流程"); x++;')
+      const charting = choice.regenerate(edited, (options) => (calls.push(options), Promise.resolve(options)))
+      expect(calls).toEqual([{ functionAt: outlines[text][1].definition.begin }, 'list'])
+      expect(await charting).toEqual({ answer: { functionAt: outlines[text][1].definition.begin }, name: 'g' })
+      // The listing then finds no such function (its body is broken, say): chart again.
+      answers[0]()
+      await flush()
+      expect(retarget).toHaveBeenCalledTimes(1)
+      expect(choice.state.goneName).toBe('g')
+    })
+
+    it('waits for the listing when the text changed before its body', async () => {
+      const { choice, calls, answers } = await chosen(1)
+      const edited = text.replace('int g()', 'int g(int n)')
+      outlines[edited] = [listed(edited, F, 'f'), listed(edited, 'int g(int n) { puts("流程"); }', 'g')]
+      const charting = choice.regenerate(edited, (options) => (calls.push(options), Promise.resolve(options)))
+      expect(calls).toEqual(['list'])
+      answers[0]()
+      expect(await charting).toEqual({ answer: { functionAt: outlines[edited][1].definition.begin }, name: 'g' })
+    })
+
+    it('is not charted for a text whose listing a newer one overtook', async () => {
+      const { choice, answers, chartWith } = await chosen(0)
+      const older = `// a\n${text}`
+      const newer = `// bb\n${text}`
+      outlines[older] = [listed(older, F, 'f'), listed(older, G, 'g')]
+      outlines[newer] = [listed(newer, F, 'f'), listed(newer, G, 'g')]
+      const first = choice.regenerate(older, chartWith)
+      const second = choice.regenerate(newer, chartWith)
+      answers[1]()
+      answers[0]()
+      expect(await first).toBeNull()
+      expect(await second).toEqual({ answer: { functionAt: outlines[newer][0].definition.begin }, name: 'f' })
+    })
   })
 })

@@ -19,7 +19,7 @@ const OUTLINE = [
 async function mountPicker({ text = TEXT, outline = OUTLINE } = {}) {
   const editor = { code: text }
   const choice = createFunctionChoice({ listFunctions: async (code) => (code === text ? outline : []), currentCode: () => editor.code, retarget: () => {} })
-  await choice.prepare(text)
+  await choice.regenerate(text, async () => ({}))
   const wrapper = mount(FunctionPicker, { props: { choice }, attachTo: document.body })
   await flushPromises()
   return { wrapper, choice, editor, input: wrapper.find('input[role="combobox"]') }
@@ -136,7 +136,7 @@ describe('FunctionPicker', () => {
     const { wrapper, input, choice, editor } = await mountPicker()
     choice.choose(choice.state.functions[0])
     editor.code = 'int main() {}'
-    await choice.prepare(editor.code)
+    await choice.regenerate(editor.code, async () => ({}))
     await flushPromises()
     expect(wrapper.find('.function-picker-gone').text()).toBe('geo::Shape::area is no longer in the text.')
     expect([input.element.value, input.attributes('placeholder')]).toEqual(['', 'No functions'])
