@@ -77,7 +77,7 @@ describe('the page at start', () => {
     })
     expect(style).toEqual({
       classes: 'codemirror-container bordered width-auto editor',
-      fontFamily: '"Fira Code", "JetBrains Mono", Consolas, monospace',
+      fontFamily: '"Fira Code", "JetBrains Mono", Consolas, monospace, "Noto Sans Mono CJK SC", "WenQuanYi Micro Hei Mono"',
       fontSize: '14px',
       border: '1px solid rgb(221, 221, 221)',
       radius: '4px',

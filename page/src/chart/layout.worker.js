@@ -3,6 +3,7 @@
 // Answers { id, svg } or { id, error }.
 import { graphviz } from '@hpcc-js/wasm'
 import { isAreaFailure, layoutAttempts } from './graphviz-options.js'
+import { canvasMeasure, drawnAsMeasured, nodesToWiden, withWidths } from './text-fit.js'
 
 // The Graphviz loader only takes the module's bytes (wasmBinary) and compiles them itself. It
 // is given an empty marker buffer instead, and its one WebAssembly.instantiate call of those
@@ -17,11 +18,26 @@ WebAssembly.instantiate = (source, imports) => {
   return instantiate(source, imports)
 }
 
+const run = (text, engine) => graphviz.layout(text, 'svg', engine, { wasmFolder: '/', wasmBinary: MARKER })
+let measure = null
+
+// Boxes too narrow for their texts as drawn are widened; a failure to size them leaves the
+// layout itself to report what is wrong with the text.
+async function boxesToWiden(dot) {
+  try {
+    measure ??= canvasMeasure()
+    return await nodesToWiden(dot, { size: (nodes) => run(nodes, 'nop2'), measure })
+  } catch {
+    return []
+  }
+}
+
 async function layout(dot) {
+  const widened = await boxesToWiden(dot)
   let failure = null
   for (const text of layoutAttempts(dot)) {
     try {
-      return await graphviz.layout(text, 'svg', 'dot', { wasmFolder: '/', wasmBinary: MARKER })
+      return drawnAsMeasured(await run(withWidths(text, widened), 'dot'))
     } catch (error) {
       failure = error
       if (!isAreaFailure(error?.message)) break

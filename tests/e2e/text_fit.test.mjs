@@ -1,0 +1,58 @@
+// Texts inside their boxes in the real window: statements in many scripts and long lines,
+// charted by the program's library, laid out by the page and drawn by WebKit; the saved SVG has
+// the same boxes.
+// Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test text_fit.test.mjs
+import assert from 'node:assert/strict'
+import { mkdtemp, readFile, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { after, before, describe, it } from 'node:test'
+import { answerFileChooser } from './desktop.mjs'
+import { startApp } from './app_session.mjs'
+import { waitFor } from './webdriver.mjs'
+import { CONDITIONS, STATEMENTS, program } from '../../page/test/text-fit-programs.mjs'
+import { textsOutsideShapesScript } from '../../page/test/texts-outside-shapes.mjs'
+
+// Every node's outline, by node id.
+const outlines = (svg) =>
+  Object.fromEntries([...svg.matchAll(/<title>([^<]*)<\/title>\n<(?:polygon|path) [^>]*(?:points|d)="([^"]*)"/g)].map((m) => [m[1], m[2]]))
+
+describe('texts that fit their boxes in the real window', () => {
+  let app
+  let scratch
+  before(async () => {
+    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
+    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-'))
+    app = await startApp(process.env.TARNWICK_GUI)
+  })
+  after(async () => {
+    await app?.stop()
+    if (scratch) await rm(scratch, { recursive: true, force: true })
+  })
+
+  let shown
+  it('draws every text inside its shape, at every zoom', async () => {
+    const opened = await waitFor('the first flowchart', async () => {
+      const first = await app.shown()
+      return first.svg && first
+    })
+    await app.setEditorText(program())
+    shown = await app.waitForNewPicture(opened.src)
+    // begin, end, the statements (one of two lines), the conditions, ok() once per if, Y and N.
+    assert.equal(shown.texts.filter((t) => t === 'ok();').length, CONDITIONS.length)
+    const checked = await app.session.execute(textsOutsideShapesScript, { svg: shown.svg })
+    assert.deepEqual(checked.outside, [])
+    assert.equal(checked.texts, (2 + STATEMENTS.length + 1 + 2 * CONDITIONS.length) * 5)
+  })
+
+  it('saves an SVG with the same boxes, its texts inside them too', async () => {
+    const file = join(scratch, 'texts.svg')
+    await app.session.click(await app.session.find('.float-btn'))
+    await answerFileChooser(app.display, 'Save your SVG file', file)
+    const saved = await waitFor('the saved file', () => readFile(file, 'utf8'))
+    assert.deepEqual(outlines(saved), outlines(shown.svg))
+    assert.ok(Object.keys(outlines(saved)).length > STATEMENTS.length)
+    const checked = await app.session.execute(textsOutsideShapesScript, { svg: saved })
+    assert.deepEqual(checked.outside, [])
+  })
+})
