@@ -4,6 +4,7 @@
 export const Key = Object.freeze({
   backspace: '\uE003',
   enter: '\uE007',
+  shift: '\uE008',
   control: '\uE009',
   end: '\uE010',
   home: '\uE011',
