@@ -10,7 +10,7 @@ import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { promisify } from 'node:util'
 import { answerFileChooser, desktopEnv } from './desktop.mjs'
-import { startApp } from './app_session.mjs'
+import { startApp, svgTexts } from './app_session.mjs'
 import { Key, waitFor } from './webdriver.mjs'
 
 const run = promisify(execFile)
@@ -79,27 +79,28 @@ describe('tarnwick-gui exports and copies', { concurrency: false }, () => {
     (await clipboard('TARGETS')).toString().split('\n').includes(target))
 
   let onePixel
-  it('writes a PNG of the picture the window shows, at the scale chosen', async () => {
-    const one = join(scratch, 'one.png')
+  let saved
+  it('saves the SVG with the Save button, and the next dialog opens in that folder with the function\'s name', async () => {
+    await app.session.click(await app.session.find('.float-btn'))
+    await answerFileChooser(app.display, 'Save your SVG file', join(scratch, 'chart.svg'))
+    saved = (await fileOf(join(scratch, 'chart.svg'))).toString('utf8')
+    assert.deepEqual(svgTexts(saved), picture.texts)
+
+    // Taken as the dialog suggests it: main.png beside chart.svg.
     await choose('png1')
-    await answerFileChooser(app.display, 'Export the chart as PNG', one)
-    onePixel = pngSize(await fileOf(one))
-    const points = svgPoints(picture.svg)
+    await answerFileChooser(app.display, 'Export the chart as PNG', null)
+    onePixel = pngSize(await fileOf(join(scratch, 'main.png')))
+    const points = svgPoints(saved)
     // 96 pixels an inch for Graphviz's 72 points.
     assert.deepEqual(onePixel, { width: Math.ceil((points.width * 4) / 3), height: Math.ceil((points.height * 4) / 3) })
-
-    // The next dialog opens in that folder and suggests the function's name: taken as it is.
-    await choose('png4')
-    await answerFileChooser(app.display, 'Export the chart as PNG', null)
-    const four = pngSize(await fileOf(join(scratch, 'main.png')))
-    assert.ok(Math.abs(four.width - 4 * onePixel.width) <= 4, `4× width ${four.width} of ${onePixel.width}`)
-    assert.ok(Math.abs(four.height - 4 * onePixel.height) <= 4, `4× height ${four.height} of ${onePixel.height}`)
   })
 
-  it('saves the SVG with the Save button under the suggested name, in the same folder', async () => {
-    await app.session.click(await app.session.find('.float-btn'))
-    await answerFileChooser(app.display, 'Save your SVG file', null)
-    assert.equal((await fileOf(join(scratch, 'main.svg'))).toString('utf8'), picture.svg)
+  it('writes a PNG at the scale chosen', async () => {
+    await choose('png4')
+    await answerFileChooser(app.display, 'Export the chart as PNG', join(scratch, 'four.png'))
+    const four = pngSize(await fileOf(join(scratch, 'four.png')))
+    assert.ok(Math.abs(four.width - 4 * onePixel.width) <= 4, `4× width ${four.width} of ${onePixel.width}`)
+    assert.ok(Math.abs(four.height - 4 * onePixel.height) <= 4, `4× height ${four.height} of ${onePixel.height}`)
   })
 
   it('writes the DOT and Mermaid texts of the charted function', async () => {
@@ -135,9 +136,28 @@ describe('tarnwick-gui exports and copies', { concurrency: false }, () => {
     await waitFor('the editor line on the clipboard', async () =>
       (await clipboard('UTF8_STRING')).toString('utf8') === '#include <iostream>')
   })
+  it('exports the function the chart shows, under its name', async () => {
+    await app.setEditorText('int main() { return 1; }\ndouble area(double w) {\n  if (w < 0) return 0;\n  return w * w;\n}\n')
+    await app.waitForPicture(['begin', 'end', 'return 1;'])
+    // The chart follows the caret into area.
+    await app.typeInEditor([Key.control, Key.home], Key.down, Key.down)
+    await app.waitForPicture(['begin', 'end', '(w < 0)?', 'return 0;', 'return w * w;', 'Y', 'N'])
+    await choose('tikz')
+    await answerFileChooser(app.display, 'Export the chart as TikZ', null)
+    const tex = (await fileOf(join(scratch, 'area.tex'))).toString('utf8')
+    assert.match(tex, /\\begin\{document\}/)
+    for (const statement of ['(w < 0)', 'return w * w;']) assert.ok(tex.includes(`\\spverb$${statement}$`), tex)
+    assert.ok(!tex.includes('return 1;'), tex)
+  })
+
   it('writes a vector PDF of the picture, its statements readable as text', async () => {
     await app.setEditorText('int main() {\n  if (a > b) x = a; else x = b;\n  return x;\n}\n')
     picture = await app.waitForPicture(DECISION_PICTURE)
+    await app.session.click(await app.session.find('.float-btn'))
+    // Save suggests main.svg, in the folder of the last export.
+    await answerFileChooser(app.display, 'Save your SVG file', null)
+    saved = (await fileOf(join(scratch, 'main.svg'))).toString('utf8')
+    assert.deepEqual(svgTexts(saved), picture.texts)
     const file = join(scratch, 'chart.pdf')
     await choose('pdf')
     await answerFileChooser(app.display, 'Export the chart as PDF', file)
@@ -145,7 +165,7 @@ describe('tarnwick-gui exports and copies', { concurrency: false }, () => {
     const { stdout: text } = await run('pdftotext', [file, '-'])
     for (const statement of DECISION_PICTURE) assert.ok(text.includes(statement), `${statement} in ${text}`)
     const { stdout: info } = await run('pdfinfo', [file])
-    const points = svgPoints(picture.svg)
+    const points = svgPoints(saved)
     assert.match(info, new RegExp(`Page size: +${Math.round(points.width)} x ${Math.round(points.height)} pts`))
   })
 

@@ -11,6 +11,7 @@ export const Key = Object.freeze({
   left: '\uE012',
   up: '\uE013',
   down: '\uE015',
+  down: '\uE015',
 })
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf'
