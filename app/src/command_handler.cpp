@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "chart_text.h"
 #include "left_out_answer.h"
 #include "optional_argument.h"
 #include "tarnwick/convert.h"
@@ -21,6 +22,7 @@ constexpr std::string_view kGenerateGraphviz = "generate_graphviz";
 constexpr std::string_view kGenerateChart = "generate_chart";
 constexpr std::string_view kTakeRestoredText = "take_restored_text";
 constexpr std::string_view kListFunctions = "list_functions";
+constexpr std::string_view kChartText = "chart_text";
 
 constexpr std::string_view kRestoredNotice =
     "The editor's page stopped unexpectedly; your text was restored.";
@@ -51,14 +53,15 @@ std::expected<std::string, std::string> read_code(std::string_view command, cons
   }
 }
 
-// The optional argument `function_at` of generate_chart: absent or null charts `main`.
-std::expected<std::optional<std::size_t>, std::string> read_function_at(const json& args) {
+// The optional argument `function_at` of a chart command: absent or null charts `main`.
+std::expected<std::optional<std::size_t>, std::string> read_function_at(std::string_view command,
+                                                                        const json& args) {
   const auto member = args.find("function_at");
   if (member == args.end() || member->is_null()) return std::nullopt;
   // Offsets past what std::size_t holds arrive as floating-point numbers and fail here too.
   if (!member->is_number_unsigned())
     return std::unexpected(
-        invalid_args("function_at", kGenerateChart,
+        invalid_args("function_at", command,
                      "must be a byte offset (an integer from 0), but is " + member->dump()));
   return member->get<std::size_t>();
 }
@@ -102,11 +105,11 @@ Answer generate_chart(const std::string& code, const Options& options) {
                       {"explanation", explanation_of(done.error(), code)}});
 }
 
-// generate_chart's options beside `code`.
-std::expected<Options, std::string> chart_options(const json& args) {
-  const auto function_at = read_function_at(args);
+// The function choice of a chart command beside `code`: generate_chart's, also chart_text's.
+std::expected<Options, std::string> chart_options(std::string_view command, const json& args) {
+  const auto function_at = read_function_at(command, args);
   if (!function_at) return std::unexpected(function_at.error());
-  const auto all = read_optional_argument<bool>(kGenerateChart, args, "all_statements");
+  const auto all = read_optional_argument<bool>(command, args, "all_statements");
   if (!all) return std::unexpected(all.error());
   return Options{.function_at = *function_at, .all_statements = all->value_or(false)};
 }
@@ -135,16 +138,22 @@ Answer Commands::handle(std::string_view name, std::string_view args_json) {
     const auto code = restored_.take();
     return code ? to_text(json{{"code", *code}, {"notice", kRestoredNotice}}) : "null";
   }
-  if (name != kGenerateGraphviz && name != kGenerateChart && name != kListFunctions)
+  if (name != kGenerateGraphviz && name != kGenerateChart && name != kListFunctions &&
+      name != kChartText)
     return std::unexpected("command " + std::string(name) + " not found");
   const auto args = read_args(name, args_json);
   if (!args) return std::unexpected(args.error());
   const auto code = read_code(name, *args);
   if (!code) return std::unexpected(code.error());
   if (name == kListFunctions) return list_functions_of(*code);
+  if (name == kChartText) {
+    const auto options = chart_options(name, *args);
+    if (!options) return std::unexpected(options.error());
+    return chart_text(*code, *options, *args);
+  }
   restored_.remember(*code);
   if (name == kGenerateGraphviz) return generate_graphviz(*code);
-  const auto options = chart_options(*args);
+  const auto options = chart_options(name, *args);
   if (!options) return std::unexpected(options.error());
   return generate_chart(*code, *options);
 }

@@ -24,6 +24,8 @@ class Commands {
   // - `list_functions` answers the JSON array of every function definition of `code`, each
   //   {"name", "qualified_name", "signature", "line", "column", "definition": {"begin", "end"},
   //   "body": {"begin", "end"}} (UTF-8 byte offsets) as tarnwick::list_functions gives them.
+  // - `chart_text` answers the chart, by `code` and the function choice of `generate_chart`,
+  //   as DOT, TikZ or Mermaid text (chart_text.h).
   // - `take_restored_text` answers the JSON text null, or once after page_restarted()
   //   {"code": LATEST CODE, "notice": SENTENCE}.
   // Any other name fails with "command NAME not found". Safe to call from any thread.

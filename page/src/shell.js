@@ -21,12 +21,35 @@ export function invoke(cmd, args) {
 }
 
 // Opens the native save dialog; resolves with the chosen path, or null when the user cancelled.
-export async function saveDialog({ title, filters }) {
-  return (await post('saveDialog', { title, filters })) ?? null
+// `name` is the file name it suggests; a dialog of `kind` 'chart' opens in the folder the last
+// chart was saved to in this run.
+export async function saveDialog({ title, filters, name, kind }) {
+  const message = { title, filters }
+  if (name) Object.assign(message, { name, kind })
+  return (await post('saveDialog', message)) ?? null
 }
 
 // Writes `contents` as UTF-8 to `path` (the path the save dialog answered last); resolves with null.
 export async function writeTextFile(path, contents) {
   await post('writeTextFile', { path, contents })
+  return null
+}
+
+// Draws `svg` as a PNG of `scale` pixels per CSS pixel, or as a vector PDF (`format` 'png' or
+// 'pdf'), and writes it to `path` (the path the save dialog answered last); resolves with null.
+export async function writePicture(path, svg, format, scale = 1) {
+  await post('writePicture', { path, svg, format, scale })
+  return null
+}
+
+// Puts the picture of `svg`, drawn as a PNG of `scale` pixels per CSS pixel, on the clipboard.
+export async function copyPicture(svg, scale = 1) {
+  await post('copyPicture', { svg, scale })
+  return null
+}
+
+// Puts `text` on the clipboard.
+export async function copyText(text) {
+  await post('copyText', { text })
   return null
 }

@@ -241,7 +241,9 @@ describe('the flowchart pane', () => {
     await page.click('.float-btn')
     await page.waitForFunction(() => window.standInShell.writes.length === 1)
     const { dialogs, writes } = await shell()
-    expect(dialogs).toEqual([{ title: 'Save your SVG file', filters: [{ name: 'SVG Files', extensions: ['svg'] }] }])
+    expect(dialogs).toEqual([
+      { title: 'Save your SVG file', filters: [{ name: 'SVG Files', extensions: ['svg'] }], name: 'main.svg', kind: 'chart' },
+    ])
     expect(writes.map((w) => w.path)).toEqual(['/tmp/flowchart.svg'])
     const saved = writes[0].contents
     expect(saved.startsWith('<?xml version="1.0" encoding="UTF-8" standalone="no"?>')).toBe(true)

@@ -118,9 +118,10 @@ TEST(Command, UsageAndStandardInput) {
 TEST(Command, HelpNamesEveryOption) {
   const auto result = run_process({kCommand, "--help"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(result.out.starts_with("Usage: tarnwick [--function NAME] [--tikz | --mermaid]"));
-  for (const char* option : {"--function", "--tikz", "--mermaid", "--polyline", "--output",
-                             "--scale", "--verbose", "--help", "--version"})
+  EXPECT_TRUE(result.out.starts_with("Usage: tarnwick [--function NAME] [--tikz | --mermaid"));
+  for (const char* option :
+       {"--function", "--tikz", "--mermaid", "--svg", "--png", "--pdf", "--polyline", "--output",
+        "--scale", "--verbose", "--help", "--version"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   EXPECT_EQ(result.err, "");
 }

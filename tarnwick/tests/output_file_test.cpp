@@ -118,7 +118,13 @@ TEST_F(OutputFile, UsageErrors) {
       {{"--tikz", "-o", chart + ".dot"}, "output file '" + chart + ".dot' does not fit '--tikz'"},
       {{"--mermaid", "-o", chart + ".png"},
        "output file '" + chart + ".png' does not fit '--mermaid'"},
-      {{"--scale", "2"}, "option '--scale' applies to a PNG output file only"},
+      {{"--scale", "2"}, "option '--scale' applies to a PNG picture only"},
+      {{"--pdf", "--scale", "2"}, "option '--scale' applies to a PNG picture only"},
+      {{"--png", "-o", chart + ".pdf"}, "output file '" + chart + ".pdf' does not fit '--png'"},
+      {{"--svg", "-o", chart + ".dot"}, "output file '" + chart + ".dot' does not fit '--svg'"},
+      {{"--png", "--tikz"}, "options '--png' and '--tikz' exclude each other"},
+      {{"--mermaid", "--pdf"}, "options '--mermaid' and '--pdf' exclude each other"},
+      {{"--svg", "--png"}, "options '--svg' and '--png' exclude each other"},
       {{"-o", chart + ".png", "--scale", "0"},
        "option '--scale' needs a number above 0 and at most 16, not '0'"},
       {{"-o", chart + ".png", "--scale", "2x"},
@@ -156,6 +162,119 @@ TEST_F(OutputFile, AFailureLeavesTheOldFileWhole) {
   ASSERT_EQ(tarnwick({"-o", chart.string()}).status, 0);
   EXPECT_TRUE(read_file(chart).starts_with("<?xml"));
   EXPECT_EQ(std::filesystem::status(chart).permissions(), std::filesystem::perms(0640));
+}
+
+// --png, --pdf and --svg write the picture that the file name's extension asks for, also to
+// standard output.
+TEST_F(OutputFile, PictureOptionsGiveThePictureOfTheExtension) {
+  for (const char* format : {"svg", "png", "pdf"}) {
+    const std::string name = std::string("chart.") + format;
+    ASSERT_EQ(tarnwick({"-o", file(name).string()}).status, 0) << format;
+    const auto flagged =
+        tarnwick({std::string("--") + format, "-o", file("flagged").string() + "." + format});
+    EXPECT_EQ(flagged.status, 0) << format << flagged.err;
+    const auto shown = tarnwick({std::string("--") + format});
+    EXPECT_EQ(shown.status, 0) << format << shown.err;
+    // PDF files carry their time of creation; the rest is the same.
+    if (std::string_view(format) == "pdf") {
+      EXPECT_TRUE(shown.out.starts_with("%PDF-")) << format;
+      EXPECT_NEAR(shown.out.size(), read_file(file(name)).size(), 64) << format;
+      continue;
+    }
+    EXPECT_EQ(shown.out, read_file(file(name))) << format;
+    EXPECT_EQ(read_file(file("flagged").string() + "." + format), shown.out) << format;
+  }
+}
+
+// The number N of the summary line "charted N functions in ..." that ends `err`.
+std::size_t charted_count(const std::string& err) {
+  const std::size_t at = err.rfind("charted ");
+  std::string digits;
+  for (std::size_t i = at + 8; at != std::string::npos && i < err.size() && err[i] != ' '; ++i)
+    if (err[i] != ',') digits += err[i];
+  return digits.empty() ? 0 : std::stoul(digits);
+}
+
+// A file of many functions whose charts `dot`, in one process, does not survive: Debian's
+// Graphviz 2.42 crashes in its crossing minimisation after some hundred to a few thousand graphs
+// (on libstdc++'s headers, at the 1,330th in name order), on a graph that it draws without fault
+// alone. Every picture is written all the same.
+TEST(CommandAllPictures, EveryFunctionOfThousandsGetsItsPicture) {
+  testing::TempDir dir;
+  std::vector<std::string> args{
+      kCommand, "--all", "--svg", "--jobs", "1", "--output-dir", (dir.path() / "charts").string()};
+  for (const auto& entry : std::filesystem::directory_iterator("/usr/include/c++/12/bits"))
+    if (entry.path().extension() == ".h" || entry.path().extension() == ".tcc")
+      args.push_back(entry.path().string());
+  const auto result = run_process(args);
+  EXPECT_EQ(result.err.find("cannot draw"), std::string::npos) << result.err;
+  // The functions that fail are those the library cannot chart.
+  const std::size_t charted = charted_count(result.err);
+  EXPECT_GT(charted, 5000u) << result.err;
+  std::size_t pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "charts")) {
+    if (++pictures % 500 == 0) {
+      EXPECT_TRUE(read_file(entry.path()).ends_with("</svg>\n")) << entry.path();
+    }
+  }
+  EXPECT_EQ(pictures, charted);
+}
+
+// A renderer that dies on a graph (here killed for the processor time its layout takes) fails
+// that function alone, also when a fresh renderer draws it once more; the other functions get
+// their pictures, PNG at the --scale asked for, or PDF.
+TEST(CommandAllPictures, ARendererThatDiesFailsOnlyItsFunction) {
+  testing::TempDir dir;
+  std::string small;
+  for (int i = 0; i < 20; ++i)
+    small += "int f" + std::to_string(i) + "(int a) { if (a > " + std::to_string(i) +
+             ") return a; return 0; }\n";
+  std::string big = small + "int main() {\n";
+  for (int i = 0; i < 4000; ++i) big += "  if (a" + std::to_string(i) + " > b) x++; else y--;\n";
+  big += "}\n";
+  const auto big_file = dir.path() / "big.cpp";
+  const auto small_file = dir.path() / "small.cpp";
+  testing::write_file(big_file, big);
+  testing::write_file(small_file, small);
+  auto all = [&](const std::string& folder, std::vector<std::string> options,
+                 const std::filesystem::path& file, bool limited = false) {
+    std::vector<std::string> args{
+        "sh",
+        "-c",
+        limited ? "ulimit -t 2; exec \"$0\" \"$@\"" : "exec \"$0\" \"$@\"",
+        kCommand,
+        "--all",
+        "--jobs",
+        "2",
+        "--output-dir",
+        (dir.path() / folder).string()};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(file.string());
+    return run_process(args);
+  };
+  const auto killed = all("killed", {"--png", "--scale", "1"}, big_file, true);
+  EXPECT_EQ(killed.status, 1);
+  EXPECT_NE(
+      killed.err.find(big_file.string() + ":21:1: error: cannot draw 'main': the renderer crashed"),
+      std::string::npos)
+      << killed.err;
+  EXPECT_TRUE(killed.err.ends_with("charted 20 functions in 1 file, 1 failed\n")) << killed.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "killed" / "main.png"));
+
+  const auto doubled = all("doubled", {"--png"}, small_file);
+  EXPECT_EQ(doubled.status, 0) << doubled.err;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".png";
+    const auto one = png_size(read_file(dir.path() / "killed" / name));
+    const auto two = png_size(read_file(dir.path() / "doubled" / name));
+    EXPECT_GT(one.first, 50u) << name;
+    EXPECT_NEAR(two.first, 2.0 * one.first, 2) << name;
+    EXPECT_NEAR(two.second, 2.0 * one.second, 2) << name;
+  }
+  const auto pdf = all("pdf", {"--pdf"}, small_file);
+  EXPECT_EQ(pdf.status, 0) << pdf.err;
+  const auto text = run_process({"pdftotext", (dir.path() / "pdf" / "f13.pdf").string(), "-"});
+  EXPECT_NE(text.out.find("(a > 13)?"), std::string::npos) << text.out;
 }
 
 }  // namespace

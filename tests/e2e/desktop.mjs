@@ -94,12 +94,15 @@ function escapeRegExp(text) {
 // Answers GTK's file chooser titled `title` with `path`: types it into the name field, which
 // has the focus in a save dialog, and presses Return until the dialog has gone (the chooser
 // ignores Return while it is still completing the typed folder). With `replace`, the chooser's
-// question whether to replace the existing file is answered with its default, Replace.
+// question whether to replace the existing file is answered with its default, Replace. With
+// `path` null, the dialog's own suggestion (its folder and file name) is taken.
 export async function answerFileChooser(display, title, path, { replace = false } = {}) {
   const dialog = await waitForWindow(display, title)
   await xdotool(display, 'windowfocus', '--sync', dialog)
-  await xdotool(display, 'key', '--clearmodifiers', 'ctrl+a')
-  await xdotool(display, 'type', '--delay', '10', path)
+  if (path !== null) {
+    await xdotool(display, 'key', '--clearmodifiers', 'ctrl+a')
+    await xdotool(display, 'type', '--delay', '10', path)
+  }
   await waitFor(`the dialog "${title}" to close`, async () => {
     const open = await xdotool(display, 'search', '--onlyvisible', '--name', `^${escapeRegExp(title)}$`)
     if (!open) return true

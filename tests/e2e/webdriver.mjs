@@ -4,11 +4,13 @@
 export const Key = Object.freeze({
   backspace: '\uE003',
   enter: '\uE007',
+  shift: '\uE008',
   control: '\uE009',
   end: '\uE010',
   home: '\uE011',
   left: '\uE012',
   up: '\uE013',
+  down: '\uE015',
   down: '\uE015',
 })
 

@@ -117,6 +117,8 @@ describe('DotRenderer', () => {
       expect(shell.saveDialog.postMessage).toHaveBeenCalledWith({
         title: 'Save your SVG file',
         filters: [{ name: 'SVG Files', extensions: ['svg'] }],
+        name: 'main.svg',
+        kind: 'chart',
       })
       expect(shell.writeTextFile.postMessage.mock.calls).toEqual([[{ path: '/tmp/chart.svg', contents: svg }]])
       expect(wrapper.emitted('save-finished')).toHaveLength(1)

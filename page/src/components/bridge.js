@@ -17,12 +17,9 @@ export async function generateGraphviz(code) {
 // `main`; options.allStatements (a boolean) asks for every statement. A refused call (an
 // application without the command, say) is a failure with its text and no span.
 export async function generateChart(code, options = {}) {
-  const args = { code }
-  if (Number.isInteger(options.functionAt)) args.function_at = options.functionAt
-  if (typeof options.allStatements === 'boolean') args.all_statements = options.allStatements
   let answer
   try {
-    answer = JSON.parse(await invoke('generate_chart', args))
+    answer = JSON.parse(await invoke('generate_chart', chartArgs(code, options)))
   } catch (failure) {
     return { ok: false, message: String(failure), span: null }
   }
@@ -79,6 +76,21 @@ function validSpan(span) {
     : null
 }
 
+// The arguments of a chart command for `code` and the options of generateChart.
+function chartArgs(code, options) {
+  const args = { code }
+  if (Number.isInteger(options.functionAt)) args.function_at = options.functionAt
+  if (typeof options.allStatements === 'boolean') args.all_statements = options.allStatements
+  return args
+}
+
+// Resolves with the chart of `code` for generateChart's `options` (the function chosen, all
+// statements) as the library writes it in `format` ('dot', 'tikz' or 'mermaid'); rejects with
+// the conversion's failure text.
+export async function chartText({ code, options = {} }, format) {
+  return String(await invoke('chart_text', { ...chartArgs(code, options), format }))
+}
+
 // Resolves with the text the application kept from before its page had to be restarted, as
 // { code, notice }, once; null otherwise (also when the application cannot tell).
 export async function takeRestoredText() {
@@ -90,12 +102,15 @@ export async function takeRestoredText() {
   }
 }
 
-// Asks the user for a file and writes `svg` there. Resolves with true when written, false
-// when the dialog was cancelled; rejects with the application's failure text.
-export async function saveSVG(svg) {
+// Asks the user for a file, suggesting `name` (e.g. "main.svg") where the last chart went, and
+// writes `svg` there. Resolves with true when written, false when the dialog was cancelled;
+// rejects with the application's failure text.
+export async function saveSVG(svg, name) {
   const path = await saveDialog({
     title: 'Save your SVG file',
     filters: [{ name: 'SVG Files', extensions: ['svg'] }],
+    name,
+    kind: 'chart',
   })
   if (!path) return false
   await writeTextFile(path, svg)

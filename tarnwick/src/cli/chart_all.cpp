@@ -24,6 +24,7 @@
 
 #include "cli/left_out_notes.h"
 #include "cli/output_names.h"
+#include "cli/picture_process.h"
 #include "cli/read_source.h"
 #include "tarnwick/explain.h"
 #include "tarnwick/generate_all.h"
@@ -91,9 +92,9 @@ std::expected<std::string, std::string> write_temporary(const fs::path& dir, std
 }
 
 // Runs on a worker thread, where an exception would end the program: memory running out counts
-// the file as not read.
+// the file as not read. Pictures are drawn by the thread's own renderer process, `pictures`.
 FileOutcome chart_file(const std::string& path, const Options& options, const fs::path& dir,
-                       mode_t mode) try {
+                       mode_t mode, PictureProcess* pictures) try {
   const std::optional<std::string> source = read_source(path);
   if (!source) return {};
   FileOutcome outcome{.read = true, .functions = {}};
@@ -114,7 +115,9 @@ FileOutcome chart_file(const std::string& path, const Options& options, const fs
     if (!f.chart) {
       o.error =
           "cannot chart '" + o.qualified_name + "': " + explain(f.chart.error(), *source).headline;
-    } else if (auto written = write_temporary(dir, *f.chart, mode)) {
+    } else if (auto bytes = pictures ? pictures->render(*f.chart) : std::move(*f.chart); !bytes) {
+      o.error = "cannot draw '" + o.qualified_name + "': " + bytes.error();
+    } else if (auto written = write_temporary(dir, *bytes, mode)) {
       o.temporary = std::move(*written);
     } else {
       o.error = "cannot write the chart of '" + o.qualified_name + "': " + written.error();
@@ -164,8 +167,11 @@ int run_all(const Options& options) {
   std::vector<std::jthread> pool;
   for (unsigned w = 0; w < workers; ++w)
     pool.emplace_back([&] {
+      std::optional<PictureProcess> pictures;
+      if (options.picture) pictures.emplace(*options.picture, options.scale);
       for (std::size_t k; (k = next++) < order.size();) {
-        FileOutcome outcome = chart_file(files[order[k]], options, dir, mode);
+        FileOutcome outcome =
+            chart_file(files[order[k]], options, dir, mode, pictures ? &*pictures : nullptr);
         const std::lock_guard lock(mutex);
         functions_finished += outcome.functions.size();
         ++files_finished;
@@ -180,7 +186,10 @@ int run_all(const Options& options) {
   auto clear_progress = [&] {
     if (progress) std::fputs("\r\033[K", stderr);
   };
-  OutputNames names(options.format == Format::Tikz      ? ".tex"
+  OutputNames names(options.picture == Picture::Svg     ? ".svg"
+                    : options.picture == Picture::Png   ? ".png"
+                    : options.picture == Picture::Pdf   ? ".pdf"
+                    : options.format == Format::Tikz    ? ".tex"
                     : options.format == Format::Mermaid ? ".mmd"
                                                         : ".dot");
   std::size_t charted = 0, failed = 0, files_read = 0, unreadable = 0;

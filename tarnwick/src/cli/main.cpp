@@ -14,6 +14,7 @@
 #include "cli/list.h"
 #include "cli/options.h"
 #include "cli/picture.h"
+#include "cli/picture_process.h"
 #include "cli/read_source.h"
 #include "files/atomic_write.h"
 #include "tarnwick/version.h"
@@ -95,6 +96,8 @@ int run(std::span<const char* const> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && argv[1] == tarnwick::cli::kPictureRendererArgument)
+    return tarnwick::cli::serve_pictures(argc - 2, argv + 2);
   // A source that parses into more than memory holds ends here, not in an abort.
   try {
     return run(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));

@@ -8,13 +8,13 @@
 namespace tarnwick::cli {
 
 const char* const kUsage =
-    "Usage: tarnwick [--function NAME] [--tikz | --mermaid] [--polyline] [--all-statements]\n"
-    "                [-o FILE [--scale N]] [--verbose] [FILE]\n"
-    "       tarnwick --line N [--tikz | --mermaid] [--polyline] [--all-statements]\n"
-    "                [-o FILE [--scale N]] [--verbose] [FILE]\n"
+    "Usage: tarnwick [--function NAME] [--tikz | --mermaid | --svg | --png | --pdf] [--polyline]\n"
+    "                [--all-statements] [-o FILE] [--scale N] [--verbose] [FILE]\n"
+    "       tarnwick --line N [--tikz | --mermaid | --svg | --png | --pdf] [--polyline]\n"
+    "                [--all-statements] [-o FILE] [--scale N] [--verbose] [FILE]\n"
     "       tarnwick --list FILE...\n"
-    "       tarnwick --all --output-dir DIR [--jobs N] [--tikz | --mermaid] [--polyline]\n"
-    "                [--all-statements] FILE...\n"
+    "       tarnwick --all --output-dir DIR [--jobs N] [--tikz | --mermaid | --svg | --png |\n"
+    "                --pdf] [--scale N] [--polyline] [--all-statements] FILE...\n"
     "Writes the flowchart of a C or C++ function defined in FILE (standard input when FILE is\n"
     "absent or -) to standard output, as Graphviz DOT text, as a LaTeX/TikZ document or as a\n"
     "Mermaid flowchart; or, with -o, a text or a picture to a file.\n"
@@ -25,6 +25,9 @@ const char* const kUsage =
     "  --tikz           write a standalone LaTeX document drawn with TikZ (compile it with\n"
     "                   lualatex) instead of DOT text\n"
     "  --mermaid        write a Mermaid flowchart (Markdown renders it) instead of DOT text\n"
+    "  --svg, --png, --pdf\n"
+    "                   write the picture, laid out and drawn with Graphviz, instead of DOT\n"
+    "                   text (with -o, the extension says it already)\n"
     "  --polyline       ask Graphviz for polyline edges instead of curved splines\n"
     "  --all-statements also chart range-based for loops, try/catch, throw, co_return,\n"
     "                   co_yield, attributed statements, using, typedef, static_assert and\n"
@@ -40,7 +43,8 @@ const char* const kUsage =
     "  --list           list the functions of each FILE, one a line:\n"
     "                   FILE:LINE:COLUMN<TAB>qualified name<TAB>signature\n"
     "  --all            chart every function of every FILE into the folder --output-dir DIR,\n"
-    "                   one file each (NAME.dot, or NAME.tex, NAME.mmd)\n"
+    "                   one file each (NAME.dot, or NAME.tex, NAME.mmd, NAME.svg, NAME.png,\n"
+    "                   NAME.pdf)\n"
     "  --output-dir DIR the folder --all writes to (made when missing)\n"
     "  --jobs N         the threads --all uses (default: one per core)\n"
     "  --help           show this help and exit\n"
@@ -50,6 +54,13 @@ const char* const kUsage =
     "memory runs out, or --list finds no function in a file, 2 on a usage error.\n";
 
 namespace {
+
+const char* flag_of(const Options& options) {
+  if (options.picture == Picture::Svg) return "'--svg'";
+  if (options.picture == Picture::Png) return "'--png'";
+  if (options.picture == Picture::Pdf) return "'--pdf'";
+  return options.format == Format::Tikz ? "'--tikz'" : "'--mermaid'";
+}
 
 // The format an output file's name asks for: its extension names a text format or a picture.
 std::expected<void, std::string> apply_output_name(Options& options, bool format_given) {
@@ -67,9 +78,9 @@ std::expected<void, std::string> apply_output_name(Options& options, bool format
   };
   for (const Kind& kind : kKinds) {
     if (kind.extension != extension) continue;
-    if (format_given && kind.format != options.format)
+    if (format_given && (kind.format != options.format || kind.picture != options.picture))
       return std::unexpected("output file '" + *options.output + "' does not fit " +
-                             (options.format == Format::Tikz ? "'--tikz'" : "'--mermaid'"));
+                             flag_of(options));
     options.format = kind.format;
     options.picture = kind.picture;
     return {};
@@ -133,7 +144,18 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
       const Format format = arg == "--tikz" ? Format::Tikz : Format::Mermaid;
       if (options.format != Format::Dot && options.format != format)
         return std::unexpected("options '--tikz' and '--mermaid' exclude each other");
+      if (options.picture)
+        return std::unexpected("options " + std::string(flag_of(options)) + " and '" +
+                               std::string(arg) + "' exclude each other");
       options.format = format;
+    } else if (is_option && (arg == "--svg" || arg == "--png" || arg == "--pdf")) {
+      const Picture picture = arg == "--svg"   ? Picture::Svg
+                              : arg == "--png" ? Picture::Png
+                                               : Picture::Pdf;
+      if (options.format != Format::Dot || (options.picture && options.picture != picture))
+        return std::unexpected("options " + std::string(flag_of(options)) + " and '" +
+                               std::string(arg) + "' exclude each other");
+      options.picture = picture;
     } else if (is_option && arg == "--polyline") {
       options.curly = false;
     } else if (is_option && arg == "--verbose") {
@@ -196,12 +218,13 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
   if (auto why = conflict(options, output_dir_given, jobs_given)) return std::unexpected(*why);
   if (!files.empty()) options.files = std::move(files);
   if (options.output) {
-    if (auto applied = apply_output_name(options, options.format != Format::Dot); !applied)
+    if (auto applied = apply_output_name(options, options.format != Format::Dot || options.picture);
+        !applied)
       return std::unexpected(applied.error());
   }
   if (scale) {
     if (options.picture != Picture::Png)
-      return std::unexpected("option '--scale' applies to a PNG output file only");
+      return std::unexpected("option '--scale' applies to a PNG picture only");
     auto value = scale_of(*scale);
     if (!value) return std::unexpected(value.error());
     options.scale = *value;

@@ -124,12 +124,18 @@ gboolean PageServices::on_save_dialog(WebKitUserContentManager*, JSCValue* messa
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   add_filters(chooser, message);
+  if (auto name = string_member(message, "name"))
+    gtk_file_chooser_set_current_name(chooser, name->c_str());
+  const bool chart = string_member(message, "kind") == "chart";
+  // No file is opened in the window yet: a chart's dialog opens where the last chart went.
+  if (auto folder = chart ? services.chart_folder_.suggest(std::nullopt) : std::nullopt)
+    gtk_file_chooser_set_current_folder(chooser, folder->c_str());
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog.get()), TRUE);
   g_signal_connect(dialog.get(), "response", G_CALLBACK(on_dialog_response), self);
   GtkNativeDialog* shown = GTK_NATIVE_DIALOG(dialog.get());
   services.pending_ =
       PendingDialog{std::move(dialog), ReplyPtr(webkit_script_message_reply_ref(reply)),
-                    GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context_of(message))))};
+                    GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context_of(message)))), chart};
   gtk_native_dialog_show(shown);
   return TRUE;
 }
@@ -153,6 +159,7 @@ void PageServices::on_dialog_response(GtkNativeDialog* dialog, gint response, gp
     return reply_error(pending.reply.get(), "the chosen file name is not UTF-8");
   }
   services.writer_.allow(path);
+  if (path && pending.chart) services.chart_folder_.chosen(*path);
   if (path)
     reply_string(pending.reply.get(), pending.context.get(), *path);
   else

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "gobject_ptr.h"
+#include "shell/chart_folder.h"
 #include "shell/command_queue.h"
 #include "shell/file_writer.h"
 #include "shell/shell.h"
@@ -26,11 +27,15 @@ class PageServices {
   PageServices& operator=(const PageServices&) = delete;
   ~PageServices();
 
+  // The writer of the path chosen in the save dialog, for the other services that write it.
+  FileWriter& file_writer() { return writer_; }
+
  private:
   struct PendingDialog {
     GObjectPtr<GtkFileChooserNative> dialog;
     ReplyPtr reply;
     GObjectPtr<JSCContext> context;
+    bool chart = false;  // a dialog that saves a chart: it opens where the last chart went
   };
 
   static gboolean on_invoke(WebKitUserContentManager*, JSCValue* message,
@@ -48,6 +53,7 @@ class PageServices {
   GtkWindow* parent_;
   GtkWidget* view_;
   FileWriter writer_;
+  ChartFolder chart_folder_;
   std::optional<PendingDialog> pending_;
   std::mutex delivery_mutex_;
   guint delivery_source_ = 0;             // the idle source that will deliver answers, or 0

@@ -12,6 +12,7 @@
 
 #include "asset_scheme.h"
 #include "context_menu.h"
+#include "export_services.h"
 #include "gobject_ptr.h"
 #include "page_guard.h"
 #include "page_services.h"
@@ -164,6 +165,7 @@ std::expected<void, std::string> Builder::run(const Context& context) && {
   GtkWidget* view = new_web_view(web_context.get(), manager.get());
   webkitgtk::PageServices services(manager.get(), std::move(handler_), GTK_WINDOW(window.widget()),
                                    view);
+  webkitgtk::ExportServices exports(manager.get(), services.file_writer());
   gtk_container_add(GTK_CONTAINER(window.widget()), view);
   const std::string entry = std::string(webkitgtk::kPageOrigin) + context.window.entry;
   webkitgtk::PageGuard guard(WEBKIT_WEB_VIEW(view), entry);
