@@ -44,6 +44,7 @@ const colours = () =>
       chart: style('#img > svg g.graph > polygon').fill,
       chartText: style('#img > svg g.node text').fill,
       saveButton: style('.float-btn').backgroundColor,
+      zoomButton: style('.chart-zoom button').backgroundColor,
     }
   })
 
@@ -82,6 +83,7 @@ describe('the dark theme', () => {
       chartText: 'rgb(222, 222, 222)',
     })
     expect(dark.saveButton).toBe('rgb(58, 58, 58)')
+    expect(dark.zoomButton).toBe('rgba(50, 50, 50, 0.9)')
     expect(await inlineSvgColours()).toEqual({ ground: 'rgb(33, 33, 33)', box: 'rgb(222, 222, 222)', text: 'rgb(222, 222, 222)', coloured: 'rgb(255, 136, 0)' })
 
     await page.emulateMedia({ colorScheme: 'light' })
