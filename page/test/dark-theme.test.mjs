@@ -4,8 +4,6 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { launchBrowser, openPage, pageDist, serve } from './page-harness.mjs'
 
-const DATA_URL_PREFIX = 'data:image/svg+xml;base64, '
-
 let dist
 let server
 let browser
@@ -43,8 +41,10 @@ const colours = () =>
       page: style('html').backgroundColor,
       text: style('body').color,
       divider: style('.gutter').backgroundColor,
-      chart: style('#img').filter,
+      chart: style('#img > svg g.graph > polygon').fill,
+      chartText: style('#img > svg g.node text').fill,
       saveButton: style('.float-btn').backgroundColor,
+      zoomButton: style('.chart-zoom button').backgroundColor,
     }
   })
 
@@ -70,7 +70,7 @@ const inlineSvgColours = () =>
 describe('the dark theme', () => {
   it('darkens the editor, the panes and the chart, and follows the preference while the page runs', async () => {
     await page.emulateMedia({ colorScheme: 'dark' })
-    await page.waitForSelector('#img')
+    await page.waitForSelector('#img > svg')
     const dark = await colours()
     expect(dark).toMatchObject({
       editorTheme: 'cm-s-material-darker',
@@ -79,14 +79,16 @@ describe('the dark theme', () => {
       page: 'rgb(24, 24, 24)',
       text: 'rgb(224, 224, 224)',
       divider: 'rgb(42, 42, 42)',
-      chart: 'invert(0.87) hue-rotate(180deg)',
+      chart: 'rgb(33, 33, 33)',
+      chartText: 'rgb(222, 222, 222)',
     })
     expect(dark.saveButton).toBe('rgb(58, 58, 58)')
+    expect(dark.zoomButton).toBe('rgba(50, 50, 50, 0.9)')
     expect(await inlineSvgColours()).toEqual({ ground: 'rgb(33, 33, 33)', box: 'rgb(222, 222, 222)', text: 'rgb(222, 222, 222)', coloured: 'rgb(255, 136, 0)' })
 
     await page.emulateMedia({ colorScheme: 'light' })
     await expect.poll(() => colours().then((c) => c.editorTheme)).toBe('cm-s-default')
-    expect(await colours()).toMatchObject({ editor: 'rgb(255, 255, 255)', page: 'rgba(0, 0, 0, 0)', text: 'rgb(0, 0, 0)', divider: 'rgb(238, 238, 238)', chart: 'none' })
+    expect(await colours()).toMatchObject({ editor: 'rgb(255, 255, 255)', page: 'rgba(0, 0, 0, 0)', text: 'rgb(0, 0, 0)', divider: 'rgb(238, 238, 238)', chart: 'rgb(255, 255, 255)', chartText: 'rgb(0, 0, 0)' })
     expect(await inlineSvgColours()).toEqual({ ground: 'rgb(255, 255, 255)', box: 'rgb(0, 0, 0)', text: 'rgb(0, 0, 0)', coloured: 'rgb(255, 136, 0)' })
 
     await page.emulateMedia({ colorScheme: 'dark' })
@@ -95,15 +97,13 @@ describe('the dark theme', () => {
 
   it('saves the chart black on white, as Graphviz drew it', async () => {
     await page.emulateMedia({ colorScheme: 'dark' })
-    await page.waitForSelector('#img')
-    const src = await page.getAttribute('#img', 'src')
-    const shown = Buffer.from(src.slice(DATA_URL_PREFIX.length), 'base64').toString('utf8')
+    await page.waitForSelector('#img > svg')
     await page.click('.float-btn')
     await expect.poll(() => page.evaluate(() => window.standInShell.writes.length)).toBe(1)
-    const [write] = await page.evaluate(() => window.standInShell.writes)
-    expect(write.contents).toBe(shown)
-    expect(shown).toContain('<polygon fill="white" stroke="none"')
-    expect(shown).toContain('stroke="black"')
-    expect(shown).not.toMatch(/filter|#212121|#dedede/)
+    const [{ contents: saved }] = await page.evaluate(() => window.standInShell.writes)
+    expect(saved).toMatch(/^<\?xml [\s\S]*<\/svg>\n$/)
+    expect(saved).toContain('<polygon fill="white" stroke="none"')
+    expect(saved).toContain('stroke="black"')
+    expect(saved).not.toMatch(/#212121|#dedede|rgb\(/)
   })
 })

@@ -5,8 +5,6 @@ import { SAMPLE_DOT, launchBrowser, openPage, pageDist, serve } from './page-har
 import { CONDITIONS, STATEMENTS, chainDot } from './text-fit-programs.mjs'
 import { textsOutsideShapes } from './texts-outside-shapes.mjs'
 
-const DATA_URL_PREFIX = 'data:image/svg+xml;base64, '
-
 let dist
 let server
 let browser
@@ -26,30 +24,36 @@ afterAll(async () => {
 beforeEach(async () => {
   tab = await openPage(browser, server.url)
   page = tab.page
-  await page.waitForSelector('#img')
+  await page.waitForSelector('#img > svg')
 })
 afterEach(async () => {
   expect(tab.pageErrors).toEqual([])
   await page.close()
 })
 
-// The SVG the page shows for `dot` (answered for a pasted text).
+// The SVG text the page shows for `dot` (answered for a pasted text), as the Save button
+// writes it.
 let pasted = 0
 async function pageSvg(dot) {
-  const before = await page.getAttribute('#img', 'src')
   await page.evaluate(([code, d]) => {
+    document.querySelector('#img > svg').classList.add('replaced')
     window.standInShell.answers[code] = { ok: true, dot: d }
     document.querySelector('.CodeMirror').CodeMirror.setValue(code)
   }, [`int main() { texts(${++pasted}); }`, dot])
-  await page.waitForFunction((b) => document.querySelector('#img')?.getAttribute('src') !== b, before)
-  const src = await page.getAttribute('#img', 'src')
-  return Buffer.from(src.slice(DATA_URL_PREFIX.length), 'base64').toString('utf8')
+  await page.waitForSelector('#img > svg:not(.replaced)')
+  return savedSvg()
+}
+async function savedSvg() {
+  const before = await page.evaluate(() => window.standInShell.writes.length)
+  await page.click('.float-btn')
+  await page.waitForFunction((n) => window.standInShell.writes.length > n, before)
+  return page.evaluate(() => window.standInShell.writes.at(-1).contents)
 }
 
 const graphvizAlone = (dot) => graphviz.layout(dot, 'svg', 'dot')
-// Every node's outline, by node id.
+// Every node's outline, by node id (edges have titles too).
 const outlines = (svg) =>
-  Object.fromEntries([...svg.matchAll(/<title>([^<]*)<\/title>\n<(?:polygon|path) [^>]*(?:points|d)="([^"]*)"/g)].map((m) => [m[1], m[2]]))
+  Object.fromEntries([...svg.matchAll(/<title>(D\d+)<\/title>\n<(?:polygon|path) [^>]*(?:points|d)="([^"]*)"/g)].map((m) => [m[1], m[2]]))
 
 describe('texts that fit their boxes', () => {
   const dot = chainDot()
@@ -60,6 +64,8 @@ describe('texts that fit their boxes', () => {
     const svg = await pageSvg(dot)
     const checked = await page.evaluate(textsOutsideShapes, { svg })
     expect(checked).toEqual({ texts: TEXTS * 5, outside: [] })
+    // The picture in the page, as it is drawn there.
+    expect(await page.evaluate(textsOutsideShapes, { selector: '#img > svg' })).toEqual({ texts: TEXTS, outside: [] })
     expect(svg).toContain('<svg text-rendering="geometricPrecision" ')
     // A widened box leaves its text the usual margin of 8 points on each side.
     const margin = await page.evaluate(({ svg }) => {
@@ -83,8 +89,7 @@ describe('texts that fit their boxes', () => {
 
   it('keeps the boxes Graphviz makes for texts that fit, so such a chart is drawn as before', async () => {
     const ascii = chainDot(['int n, sum = 0;', 'cin >> n;', 'sum += i;', 'cout << sum << endl;', 'continue'], ['i <= n', '(i % 3 == 0)'])
-    const shown = async () => Buffer.from((await page.getAttribute('#img', 'src')).slice(DATA_URL_PREFIX.length), 'base64').toString('utf8')
-    for (const [d, svg] of [[SAMPLE_DOT, await shown()], [ascii, await pageSvg(ascii)]]) {
+    for (const [d, svg] of [[SAMPLE_DOT, await savedSvg()], [ascii, await pageSvg(ascii)]]) {
       const alone = await graphvizAlone(d)
       expect(outlines(svg)).toEqual(outlines(alone))
       expect(svg).toBe(alone.replace('<svg ', '<svg text-rendering="geometricPrecision" '))

@@ -1,23 +1,28 @@
 // A check run inside a browser (Playwright's page.evaluate, or WebDriver's execute through
-// textsOutsideShapesScript): it draws an SVG text in the document at several zooms and lists
-// every text element of a node that does not lie inside the node's shape.
+// textsOutsideShapesScript): it draws an SVG text in the document at several zooms, or takes
+// the SVG element the page shows (`selector`) as it is drawn, and lists every text element of
+// a node that does not lie inside the node's shape.
 // A box's text must lie inside the box; a diamond's text inside the diamond's bounding box, with
 // the line through the middle of the text inside the diamond itself.
 
-export function textsOutsideShapes({ svg, zooms = [0.25, 0.5, 1, 4 / 3, 2] }) {
+export function textsOutsideShapes({ svg = null, selector = null, zooms = [0.25, 0.5, 1, 4 / 3, 2] }) {
   const host = document.createElement('div')
   host.style.cssText = 'position: absolute; left: 0; top: 0; visibility: hidden'
   document.body.append(host)
   const outside = []
   let texts = 0
   try {
-    for (const zoom of zooms) {
-      const parsed = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement
-      host.replaceChildren(document.importNode(parsed, true))
-      const root = host.querySelector('svg')
-      const [, , width, height] = root.getAttribute('viewBox').split(/[\s,]+/).map(Number)
-      root.setAttribute('width', String(width * zoom))
-      root.setAttribute('height', String(height * zoom))
+    for (const zoom of selector ? ['as shown'] : zooms) {
+      let root = selector ? document.querySelector(selector) : null
+      if (!selector) {
+        const parsed = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement
+        host.replaceChildren(document.importNode(parsed, true))
+        root = host.querySelector('svg')
+        root.removeAttribute('style')
+        const [, , width, height] = root.getAttribute('viewBox').split(/[\s,]+/).map(Number)
+        root.setAttribute('width', String(width * zoom))
+        root.setAttribute('height', String(height * zoom))
+      }
       for (const node of root.querySelectorAll('g.node')) {
         const shape = node.querySelector('polygon, path, ellipse')
         const s = shape.getBBox()

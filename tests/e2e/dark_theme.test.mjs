@@ -14,7 +14,6 @@ import { waitFor } from './webdriver.mjs'
 describe('the dark theme in the real window', () => {
   let app
   let scratch
-  let picture
   const environment = {}
   before(async () => {
     assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
@@ -25,10 +24,7 @@ describe('the dark theme in the real window', () => {
     process.env.XDG_CONFIG_HOME = join(scratch, 'config')
     delete process.env.GTK_THEME
     app = await startApp(process.env.TARNWICK_GUI)
-    picture = await waitFor('the first flowchart', async () => {
-      const shown = await app.shown()
-      return shown.svg && shown
-    })
+    await waitFor('the first flowchart', async () => (await app.shown()).picture !== null)
   })
   after(async () => {
     await app?.stop()
@@ -50,11 +46,9 @@ describe('the dark theme in the real window', () => {
         text: style('body').color,
         divider: style('.gutter').backgroundColor,
         saveButton: style('.float-btn').backgroundColor,
-        chart: style('#img').filter,
-        chartSvgGround: (() => {
-          const ground = document.querySelector('#img svg g.graph > polygon')
-          return ground ? getComputedStyle(ground).fill : null
-        })(),
+        chartGround: style('#img > svg g.graph > polygon').fill,
+        chartBox: style('#img > svg g.node polygon').stroke,
+        chartText: style('#img > svg g.node text').fill,
       }`)
     assert.equal(shown.reported, true)
     assert.equal(shown.editorTheme, 'cm-s-material-darker')
@@ -63,9 +57,9 @@ describe('the dark theme in the real window', () => {
     assert.equal(shown.text, 'rgb(224, 224, 224)')
     assert.equal(shown.divider, 'rgb(42, 42, 42)')
     assert.equal(shown.saveButton, 'rgb(58, 58, 58)')
-    // Shown as an image, the chart is inverted; as SVG in the document, recoloured.
-    if (shown.chartSvgGround === null) assert.equal(shown.chart, 'invert(0.87) hue-rotate(180deg)')
-    else assert.equal(shown.chartSvgGround, 'rgb(33, 33, 33)')
+    assert.equal(shown.chartGround, 'rgb(33, 33, 33)')
+    assert.equal(shown.chartBox, 'rgb(222, 222, 222)')
+    assert.equal(shown.chartText, 'rgb(222, 222, 222)')
   })
 
   it('saves the chart black on white', async () => {
@@ -73,7 +67,8 @@ describe('the dark theme in the real window', () => {
     await app.session.click(await app.session.find('.float-btn'))
     await answerFileChooser(app.display, 'Save your SVG file', file)
     const saved = await waitFor('the saved file', () => readFile(file, 'utf8'))
-    assert.equal(saved, picture.svg)
+    assert.match(saved, /^<\?xml [\s\S]*<\/svg>\n$/)
+    assert.doesNotMatch(saved, /#212121|#dedede|rgb\(/)
     assert.match(saved, /<polygon fill="white" stroke="none"/)
     assert.match(saved, /stroke="black"/)
   })

@@ -13,9 +13,9 @@ import { waitFor } from './webdriver.mjs'
 import { CONDITIONS, STATEMENTS, program } from '../../page/test/text-fit-programs.mjs'
 import { textsOutsideShapesScript } from '../../page/test/texts-outside-shapes.mjs'
 
-// Every node's outline, by node id.
+// Every node's outline, by node id (edges have titles too).
 const outlines = (svg) =>
-  Object.fromEntries([...svg.matchAll(/<title>([^<]*)<\/title>\n<(?:polygon|path) [^>]*(?:points|d)="([^"]*)"/g)].map((m) => [m[1], m[2]]))
+  Object.fromEntries([...svg.matchAll(/<title>(D\d+)<\/title>\n<(?:polygon|path) [^>]*(?:points|d)="([^"]*)"/g)].map((m) => [m[1], m[2]]))
 
 describe('texts that fit their boxes in the real window', () => {
   let app
@@ -30,19 +30,22 @@ describe('texts that fit their boxes in the real window', () => {
     if (scratch) await rm(scratch, { recursive: true, force: true })
   })
 
-  let shown
-  it('draws every text inside its shape, at every zoom', async () => {
+  // begin, end, the statements (one of two lines), the conditions and ok() once per if.
+  const TEXTS = 2 + STATEMENTS.length + 1 + 2 * CONDITIONS.length
+  let shownSvg
+  it('draws every text inside its shape, as shown and at every zoom', async () => {
     const opened = await waitFor('the first flowchart', async () => {
       const first = await app.shown()
-      return first.svg && first
+      return first.picture !== null && first
     })
     await app.setEditorText(program())
-    shown = await app.waitForNewPicture(opened.src)
-    // begin, end, the statements (one of two lines), the conditions, ok() once per if, Y and N.
+    const shown = await app.waitForNewPicture(opened.picture)
     assert.equal(shown.texts.filter((t) => t === 'ok();').length, CONDITIONS.length)
-    const checked = await app.session.execute(textsOutsideShapesScript, { svg: shown.svg })
-    assert.deepEqual(checked.outside, [])
-    assert.equal(checked.texts, (2 + STATEMENTS.length + 1 + 2 * CONDITIONS.length) * 5)
+    const asShown = await app.session.execute(textsOutsideShapesScript, { selector: '#img > svg' })
+    assert.deepEqual(asShown, { texts: TEXTS, outside: [] })
+    shownSvg = await app.session.execute('return new XMLSerializer().serializeToString(document.querySelector("#img > svg"))')
+    const zoomed = await app.session.execute(textsOutsideShapesScript, { svg: shownSvg })
+    assert.deepEqual(zoomed, { texts: TEXTS * 5, outside: [] })
   })
 
   it('saves an SVG with the same boxes, its texts inside them too', async () => {
@@ -50,7 +53,7 @@ describe('texts that fit their boxes in the real window', () => {
     await app.session.click(await app.session.find('.float-btn'))
     await answerFileChooser(app.display, 'Save your SVG file', file)
     const saved = await waitFor('the saved file', () => readFile(file, 'utf8'))
-    assert.deepEqual(outlines(saved), outlines(shown.svg))
+    assert.deepEqual(outlines(saved), outlines(shownSvg))
     assert.ok(Object.keys(outlines(saved)).length > STATEMENTS.length)
     const checked = await app.session.execute(textsOutsideShapesScript, { svg: saved })
     assert.deepEqual(checked.outside, [])

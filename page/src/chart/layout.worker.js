@@ -2,7 +2,7 @@
 // every job ({ module, dot, id }); the first job instantiates it, later jobs reuse the instance.
 // Answers { id, svg } or { id, error }.
 import { graphviz } from '@hpcc-js/wasm'
-import { isAreaFailure, layoutAttempts } from './graphviz-options.js'
+import { isAreaFailure, layoutAttempts, literalAmpersands } from './graphviz-options.js'
 import { canvasMeasure, drawnAsMeasured, nodesToWiden, withWidths } from './text-fit.js'
 
 // The Graphviz loader only takes the module's bytes (wasmBinary) and compiles them itself. It
@@ -21,12 +21,12 @@ WebAssembly.instantiate = (source, imports) => {
 const run = (text, engine) => graphviz.layout(text, 'svg', engine, { wasmFolder: '/', wasmBinary: MARKER })
 let measure = null
 
-// Boxes too narrow for their texts as drawn are widened; a failure to size them leaves the
-// layout itself to report what is wrong with the text.
+// Boxes too narrow for their texts as drawn are widened, sized from the same text the layout
+// gets; a failure to size them leaves the layout itself to report what is wrong with the text.
 async function boxesToWiden(dot) {
   try {
     measure ??= canvasMeasure()
-    return await nodesToWiden(dot, { size: (nodes) => run(nodes, 'nop2'), measure })
+    return await nodesToWiden(literalAmpersands(dot), { size: (nodes) => run(nodes, 'nop2'), measure })
   } catch {
     return []
   }
