@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
@@ -10,6 +11,25 @@
 
 namespace tarnwick {
 namespace {
+
+// Which of AstKind's alternatives have child links (for_each_child_link visits some), one bit
+// each: most nodes have none, and their destructors have nothing to walk.
+template <class Kind>
+constexpr bool kHasLinks = std::is_same_v<Kind, ast::Compound> || std::is_same_v<Kind, ast::If> ||
+                           std::is_same_v<Kind, ast::Try> || requires(Kind& k) {
+  k.body;
+};
+template <class... Kinds>
+constexpr std::uint32_t linked_kinds(const std::variant<Kinds...>*) {
+  std::uint32_t bits = 0, bit = 1;
+  ((bits |= kHasLinks<Kinds> ? bit : 0, bit <<= 1), ...);
+  return bits;
+}
+constexpr std::uint32_t kLinkedKinds = linked_kinds(static_cast<const AstKind*>(nullptr));
+
+bool has_links(const AstKind& kind) {
+  return (kLinkedKinds >> kind.index()) & 1;
+}
 
 // The node's first child link, empty or not; null for kinds without children.
 AstRef* first_link(AstKind& kind) {
@@ -27,9 +47,10 @@ AstNode::~AstNode() {
   // that runs below this one finds no children of its own. Nothing is allocated, since this
   // also runs while an exhausted memory unwinds: the nodes still to empty are chained through
   // their first child link, and a node joins the chain holding its own first child's place.
+  if (!has_links(kind)) return;
   AstRef chain;
   auto take = [&chain](AstRef& link) {
-    for (AstRef node = std::move(link); node && node.use_count() == 1;) {
+    for (AstRef node = std::move(link); node && node.use_count() == 1 && has_links(node->kind);) {
       AstRef* first = first_link(node->kind);
       if (!first) break;
       AstRef next = std::exchange(*first, std::move(chain));

@@ -3,6 +3,7 @@
 
 #include <tree_sitter/api.h>
 
+#include <cstddef>
 #include <memory>
 
 namespace tarnwick {
@@ -20,10 +21,10 @@ using TreePtr = std::unique_ptr<TSTree, TreeDeleter>;
 // Neither copyable nor movable: copy() makes an independent cursor at the same place.
 class Cursor {
  public:
-  explicit Cursor(TSNode node) : cursor_(ts_tree_cursor_new(node)) {}
+  explicit Cursor(TSNode node) : cursor_(spare_cursors().take(node)) {}
   Cursor(const Cursor&) = delete;
   Cursor& operator=(const Cursor&) = delete;
-  ~Cursor() { ts_tree_cursor_delete(&cursor_); }
+  ~Cursor() { spare_cursors().give_back(cursor_); }
 
   Cursor copy() const { return Cursor(ts_tree_cursor_copy(&cursor_)); }
   TSNode node() const { return ts_tree_cursor_current_node(&cursor_); }
@@ -35,6 +36,40 @@ class Cursor {
   void reset(TSNode node) { ts_tree_cursor_reset(&cursor_, node); }
 
  private:
+  // Cursors released on this thread, kept for the next ones: making a cursor allocates, and the
+  // translation makes one for every block. Released with the thread.
+  class Spare {
+   public:
+    Spare() = default;
+    Spare(const Spare&) = delete;
+    Spare& operator=(const Spare&) = delete;
+    ~Spare() {
+      for (std::size_t i = 0; i < count_; ++i) ts_tree_cursor_delete(&kept_[i]);
+    }
+    TSTreeCursor take(TSNode node) {
+      if (count_ == 0) return ts_tree_cursor_new(node);
+      TSTreeCursor cursor = kept_[--count_];
+      ts_tree_cursor_reset(&cursor, node);
+      return cursor;
+    }
+    void give_back(TSTreeCursor& cursor) {
+      if (count_ < kKept) {
+        kept_[count_++] = cursor;
+      } else {
+        ts_tree_cursor_delete(&cursor);
+      }
+    }
+
+   private:
+    static constexpr std::size_t kKept = 16;
+    TSTreeCursor kept_[kKept];
+    std::size_t count_ = 0;
+  };
+  static Spare& spare_cursors() {
+    thread_local Spare spare;
+    return spare;
+  }
+
   explicit Cursor(TSTreeCursor cursor) : cursor_(cursor) {}
   TSTreeCursor cursor_;
 };
