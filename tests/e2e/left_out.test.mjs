@@ -98,4 +98,13 @@ describe('tarnwick-gui and the statements its chart leaves out', { concurrency: 
     await app.waitForPicture(SOME)
     await waitForNotice(app, { summary: LISTED, switchOn: false })
   })
+
+  it('offers the switch when such a statement alone as a branch fails the chart, and then charts it', async () => {
+    await app.setEditorText('int main() {\n  if (bad) throw 1;\n  return 0;\n}\n')
+    await app.waitForError('a statement the chart leaves out stands alone as a body')
+    await waitForNotice(app, { summary: null, switchOn: false })
+    await app.session.click(await app.session.find('.left-out-switch input'))
+    await app.waitForPicture(['begin', 'end', '(bad)?', 'throw 1;', 'return 0;', 'Y', 'N'])
+    await waitForNotice(app, { summary: null, switchOn: true })
+  })
 })

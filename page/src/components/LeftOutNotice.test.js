@@ -62,6 +62,12 @@ describe('LeftOutNotice', () => {
     expect(wrapper.find('.left-out-switch input').element.checked).toBe(true)
   })
 
+  it('offers the switch when a statement it would chart fails the chart as the body of a branch', () => {
+    const explained = { message: 'unexpected dummy ast node', span: { offset: 20, length: 8 } }
+    expect(text(mountNotice({ entries: [], error: explained }))).toBe('Chart all statements')
+    expect(mountNotice({ entries: [], error: { message: 'unexpected break', span: null } }).html()).toBe('<!--v-if-->')
+  })
+
   it('offers no switch when it would chart none of what is left out', () => {
     const wrapper = mountNotice({ entries: [CASE] })
     expect(text(wrapper)).toBe('1 statement not charted: case label outside a switch at line 12')
