@@ -17,6 +17,11 @@ Builder& Builder::command_handler(CommandHandler handler) {
   return *this;
 }
 
+Builder& Builder::documents(DocumentHandlerFactory make) {
+  documents_ = std::move(make);
+  return *this;
+}
+
 Builder& Builder::on_page_restarted(std::function<void()> restarted) {
   page_restarted_ = std::move(restarted);
   return *this;
