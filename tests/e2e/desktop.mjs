@@ -92,12 +92,14 @@ function escapeRegExp(text) {
 }
 
 // Answers GTK's file chooser titled `title` with `path`: types it into the name field, which
-// has the focus in a save dialog, and presses Return until the dialog has gone (the chooser
-// ignores Return while it is still completing the typed folder). With `replace`, the chooser's
-// question whether to replace the existing file is answered with its default, Replace.
-export async function answerFileChooser(display, title, path, { replace = false } = {}) {
+// has the focus in a save dialog (an open dialog shows its location field first, with `open`),
+// and presses Return until the dialog has gone (the chooser ignores Return while it is still
+// completing the typed folder). With `replace`, the chooser's question whether to replace the
+// existing file is answered with its default, Replace.
+export async function answerFileChooser(display, title, path, { replace = false, open = false } = {}) {
   const dialog = await waitForWindow(display, title)
   await xdotool(display, 'windowfocus', '--sync', dialog)
+  if (open) await xdotool(display, 'key', '--clearmodifiers', 'ctrl+l')
   await xdotool(display, 'key', '--clearmodifiers', 'ctrl+a')
   await xdotool(display, 'type', '--delay', '10', path)
   await waitFor(`the dialog "${title}" to close`, async () => {

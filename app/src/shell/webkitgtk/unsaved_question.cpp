@@ -32,6 +32,9 @@ void ask_unsaved(GtkWindow* parent, const std::string& question, Answered answer
   gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Discard", GTK_RESPONSE_REJECT, "_Cancel",
                          GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  // Return saves: the first button would otherwise take the focus, and Return with it.
+  gtk_widget_grab_focus(
+      gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT));
   g_signal_connect_data(dialog, "response", G_CALLBACK(on_response),
                         new Answered(std::move(answered)), forget, GConnectFlags{});
   gtk_window_present(GTK_WINDOW(dialog));
