@@ -2,8 +2,9 @@
 // mark while edited, the question before edits would be lost (Cancel keeps the window, Save
 // writes the file), a second file opened through the native dialog, and a file that is not
 // UTF-8 refused with its reason. Real X keyboard, real dialogs, real window closing.
+// A C file dropped onto the window opens, after the question.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation TARNWICK_CLOSE_WINDOW=path/to/tarnwick_close_window \
-//      node --test files.test.mjs
+//      TARNWICK_DRAG_FILE_SOURCE=path/to/tarnwick_drag_file_source node --test files.test.mjs
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises'
@@ -11,7 +12,7 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { promisify } from 'node:util'
-import { answerFileChooser, desktopEnv, waitForWindow, xdotool } from './desktop.mjs'
+import { answerFileChooser, desktopEnv, dragFileOnto, waitForWindow, xdotool } from './desktop.mjs'
 import { startApp } from './app_session.mjs'
 import { Key, waitFor } from './webdriver.mjs'
 
@@ -125,5 +126,32 @@ describe('tarnwick-gui with the user\'s files', { concurrency: false }, () => {
     await answerQuestion(app, 'Return')
     await waitFor('the window to close', async () => !(await shown(app.display, title('second.c', true))))
     assert.equal(await readFile(second, 'utf8'), `${SECOND}// closing`)
+  })
+})
+
+describe('tarnwick-gui with a file dropped onto it', { concurrency: false }, () => {
+  let app
+  let scratch
+  before(async () => {
+    assert.ok(process.env.TARNWICK_DRAG_FILE_SOURCE, 'TARNWICK_DRAG_FILE_SOURCE names the drag source helper')
+    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-drop-'))
+    app = await startApp(process.env.TARNWICK_GUI)
+    await app.waitForPicture(['begin', 'end', 'int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;'])
+  })
+  after(async () => {
+    await app?.stop()
+    if (scratch) await rm(scratch, { recursive: true, force: true })
+  })
+
+  it('opens a dropped C file after asking about the edited text, which Discard lets go', async () => {
+    const dropped = join(scratch, 'dropped.c')
+    await writeFile(dropped, 'int main() {\n  int dropped = 2;\n}\n')
+    await app.setEditorText('int main() {\n  int typed = 1;\n}\n')
+    await app.waitForPicture(['begin', 'end', 'int typed = 1;'])
+    const drag = dragFileOnto(app.display, process.env.TARNWICK_DRAG_FILE_SOURCE, dropped)
+    await answerQuestion(app, 'alt+d')
+    assert.deepEqual(await drag, ['ready', 'drag-begin', 'drag-end'], 'the drop was taken')
+    await waitForWindow(app.display, title('dropped.c'))
+    await app.waitForPicture(['begin', 'end', 'int dropped = 2;'])
   })
 })
