@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the built tree into a scratch prefix and makes the Debian package; both must hold the
-# program, its desktop entry and its icons in the sizes the entry's icon name is looked up in.
+# program, its desktop entry (which opens C and C++ files) and its icons in the sizes the entry's
+# icon name is looked up in.
 # Usage: install_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1 version=$2
@@ -29,7 +30,9 @@ check_tree() { # PREFIX
   done < <(expected_files "$1")
   [[ -x $1/bin/tarnwick-gui ]] || fail "the program is not executable"
   entry=$1/share/applications/tarnwick-gui.desktop
-  grep -qx 'Exec=tarnwick-gui' "$entry" || fail "the desktop entry does not start tarnwick-gui"
+  grep -qx 'Exec=tarnwick-gui %f' "$entry" || fail "the desktop entry does not start tarnwick-gui with the file"
+  grep -qx 'MimeType=text/x-csrc;text/x-chdr;text/x-c++src;text/x-c++hdr;' "$entry" ||
+    fail "the desktop entry does not offer tarnwick-gui for C and C++ files"
   grep -qx 'Icon=tarnwick-gui' "$entry" || fail "the desktop entry names another icon"
   grep -qx 'Type=Application' "$entry" || fail "the desktop entry is not an application"
 }

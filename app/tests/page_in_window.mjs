@@ -294,10 +294,10 @@ test('the page may write only the file just chosen in the save dialog', async ()
   }
 });
 
-test('a file dropped onto the window reaches neither the page nor the editor', async () => {
+test('a dropped file that is no C or C++ source reaches neither the page nor the editor', async () => {
   const dir = mkdtempSync(join(tmpdir(), 'tarnwick-drop-'));
-  writeFileSync(join(dir, 'dropped.c'), 'int dropped_file_text;\n');
-  const source = spawn(dragFileSource, [join(dir, 'dropped.c')], { stdio: ['ignore', 'pipe', 'inherit'] });
+  writeFileSync(join(dir, 'dropped.txt'), 'int dropped_file_text;\n');
+  const source = spawn(dragFileSource, [join(dir, 'dropped.txt')], { stdio: ['ignore', 'pipe', 'inherit'] });
   let reported = '';
   source.stdout.on('data', (chunk) => (reported += chunk));
   const reports = () => reported.split('\n').filter(Boolean);

@@ -53,3 +53,37 @@ export async function copyText(text) {
   await post('copyText', { text })
   return null
 }
+
+// Makes a request of the application's document handler ("open", "save", ...); resolves with
+// its answer (JSON text), rejects with its failure text.
+export function documentRequest(action, args) {
+  return post('document', { action, args })
+}
+
+// What the application calls in the page: receive(name, detail) hands over an event, answer(name)
+// gives back what a provider returns. One handler per name; a later one replaces it.
+const eventHandlers = new Map()
+const answerProviders = new Map()
+window.tarnwickShell = {
+  receive(name, detail) {
+    eventHandlers.get(name)?.(detail)
+  },
+  answer(name) {
+    const provide = answerProviders.get(name)
+    if (!provide) throw new Error(`the page has no answer for ${name}`)
+    return provide()
+  },
+}
+
+// Calls `handler(detail)` for each event `name` of the application; returns the function that
+// stops it.
+export function onShellEvent(name, handler) {
+  eventHandlers.set(name, handler)
+  return () => eventHandlers.get(name) === handler && eventHandlers.delete(name)
+}
+
+// Answers the application's question `name` with `provide()`; returns the function that stops it.
+export function provideAnswer(name, provide) {
+  answerProviders.set(name, provide)
+  return () => answerProviders.get(name) === provide && answerProviders.delete(name)
+}

@@ -26,15 +26,15 @@ const TRACK_REGENERATIONS = `
     return answer
   }`
 
-// Starts the automation build of the program at `binary` and waits until its page has loaded.
-// Resolves with an AppSession; call stop() when done.
-export async function startApp(binary) {
+// Starts the automation build of the program at `binary` with the command-line arguments
+// `args` and waits until its page has loaded. Resolves with an AppSession; call stop() when done.
+export async function startApp(binary, { args = [] } = {}) {
   const display = await startDisplay()
   const stops = [display.stop]
   try {
     const driver = await startDriver(display.display)
     stops.unshift(driver.stop)
-    const session = await Session.create(driver.url, { 'webkitgtk:browserOptions': { binary, args: [] } })
+    const session = await Session.create(driver.url, { 'webkitgtk:browserOptions': { binary, args } })
     const app = new AppSession(display.display, session, stops)
     await waitFor('the editor', () => session.execute('return !!document.querySelector(".CodeMirror")'))
     await session.execute(TRACK_REGENERATIONS)

@@ -92,14 +92,16 @@ function escapeRegExp(text) {
 }
 
 // Answers GTK's file chooser titled `title` with `path`: types it into the name field, which
-// has the focus in a save dialog, and presses Return until the dialog has gone (the chooser
-// ignores Return while it is still completing the typed folder). With `replace`, the chooser's
-// question whether to replace the existing file is answered with its default, Replace. With
-// `path` null, the dialog's own suggestion (its folder and file name) is taken.
-export async function answerFileChooser(display, title, path, { replace = false } = {}) {
+// has the focus in a save dialog (an open dialog shows its location field first, with `open`),
+// and presses Return until the dialog has gone (the chooser ignores Return while it is still
+// completing the typed folder). With `replace`, the chooser's question whether to replace the
+// existing file is answered with its default, Replace. With `path` null, the dialog's own
+// suggestion (its folder and file name) is taken.
+export async function answerFileChooser(display, title, path, { replace = false, open = false } = {}) {
   const dialog = await waitForWindow(display, title)
   await xdotool(display, 'windowfocus', '--sync', dialog)
   if (path !== null) {
+    if (open) await xdotool(display, 'key', '--clearmodifiers', 'ctrl+l')
     await xdotool(display, 'key', '--clearmodifiers', 'ctrl+a')
     await xdotool(display, 'type', '--delay', '10', path)
   }
@@ -145,4 +147,33 @@ export async function childrenNamed(pid, name) {
     .map((line) => line.trim().split(/\s+/))
     .filter(([, stat, comm]) => !stat?.startsWith('Z') && comm === name.slice(0, 15))
     .map(([child]) => Number(child))
+}
+
+// Drags the file `file` from a window of the drag source helper (`dragFileSource`, at x = 900)
+// into the application's editor pane with the mouse, as from a file manager. Resolves with the
+// helper's reports ("ready", "drag-begin", "drag-failed REASON", "drag-end").
+export async function dragFileOnto(display, dragFileSource, file) {
+  const env = desktopEnv(display)
+  const source = spawn(dragFileSource, [file], { env, stdio: ['ignore', 'pipe', 'inherit'] })
+  let reported = ''
+  source.stdout.on('data', (chunk) => (reported += chunk))
+  const reports = () => reported.split('\n').filter(Boolean)
+  const pointer = (...args) => run('xdotool', args, { env })
+  try {
+    await waitFor('the drag source to be shown', () => reports().includes('ready'))
+    await waitForWindow(display, 'drag source')
+    await pointer('mousemove', '1000', '100')
+    await pointer('mousedown', '1')
+    // The pauses let GTK see a moving pointer, as from a hand.
+    for (const x of [980, 950, 900, 800, 600, 400, 200, 150]) {
+      await pointer('mousemove', String(x), '120')
+      await new Promise((resolve) => setTimeout(resolve, 100))
+    }
+    await waitFor('the drag to begin', () => reports().includes('drag-begin'))
+    await pointer('mouseup', '1')
+    await waitFor('the drag to end', () => reports().includes('drag-end'))
+    return reports()
+  } finally {
+    await stopProcess(source)
+  }
 }

@@ -4,9 +4,18 @@
 #include <system_error>
 #include <utility>
 
-#include "files/atomic_write.h"
-
 namespace tarnwick::shell {
+
+std::string system_reason(int error) {
+  std::string reason = std::generic_category().message(error);
+  if (!reason.empty())
+    reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  return reason;
+}
+
+std::string could_not_save(const std::filesystem::path& path, const files::WriteFailure& failure) {
+  return "Could not save " + path.filename().string() + ": " + system_reason(failure.error);
+}
 
 void FileWriter::allow(std::optional<std::string> path) {
   allowed_ = std::move(path);
@@ -21,10 +30,7 @@ std::expected<void, std::string> FileWriter::write(std::string_view path,
   const std::filesystem::path file{std::string(path)};
   auto written = files::write_file_atomically(file, contents);
   if (written) return {};
-  std::string reason = std::generic_category().message(written.error().error);
-  if (!reason.empty())
-    reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-  return std::unexpected("Could not save " + file.filename().string() + ": " + reason);
+  return std::unexpected(could_not_save(file, written.error()));
 }
 
 }  // namespace tarnwick::shell

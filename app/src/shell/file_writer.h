@@ -2,11 +2,21 @@
 #pragma once
 
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "files/atomic_write.h"
+
 namespace tarnwick::shell {
+
+// The system's description of the error number `error`, starting in lower case
+// ("no such file or directory"), for the sentences the user reads.
+std::string system_reason(int error);
+
+// The sentence for the user when writing `path` failed: "Could not save NAME: REASON".
+std::string could_not_save(const std::filesystem::path& path, const files::WriteFailure& failure);
 
 class FileWriter {
  public:

@@ -1,6 +1,8 @@
 // The page's calls to the desktop application.
-import { invoke, saveDialog, writeTextFile } from '../shell.js'
+import { documentRequest, invoke, saveDialog, writeTextFile } from '../shell.js'
 import { validLeftOut } from './left-out-answer.js'
+
+export { onShellEvent, provideAnswer } from '../shell.js'
 
 // Resolves with the DOT text of the flowchart of `main` in `code`; rejects with the error text.
 export async function generateGraphviz(code) {
@@ -116,3 +118,18 @@ export async function saveSVG(svg, name) {
   await writeTextFile(path, svg)
   return true
 }
+
+// The application's source file. Each resolves once the application is done: openFile after the
+// open dialog (and the question, if any); saveFile and saveFileAs with true when `code` was
+// written, false when not (a failure reaches the page as a notice). fileReady tells that the
+// page can take a file; fileEdited whether the editor holds unsaved edits; quit closes the window
+// (after the question). The chosen file comes as the event "document-opened".
+async function fileRequest(action, args = {}) {
+  return JSON.parse(await documentRequest(action, args))
+}
+export const fileReady = () => fileRequest('ready')
+export const fileEdited = (modified) => fileRequest('edited', { modified })
+export const openFile = () => fileRequest('open')
+export const saveFile = (code) => fileRequest('save', { contents: code })
+export const saveFileAs = (code) => fileRequest('save_as', { contents: code })
+export const quit = () => fileRequest('quit')

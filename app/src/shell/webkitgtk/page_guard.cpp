@@ -16,27 +16,6 @@ gboolean deny_permission(WebKitWebView*, WebKitPermissionRequest* request, gpoin
   return TRUE;
 }
 
-bool carries_files(GdkDragContext* drag) {
-  const GdkAtom uri_list = gdk_atom_intern_static_string("text/uri-list");
-  for (GList* target = gdk_drag_context_list_targets(drag); target; target = target->next)
-    if (GDK_POINTER_TO_ATOM(target->data) == uri_list) return true;
-  return false;
-}
-
-// Files dragged over the window are refused before the web view sees them, so neither the page
-// nor the web view's own drop handling (which would open the file) reacts to them.
-gboolean refuse_file_motion(GtkWidget*, GdkDragContext* drag, gint, gint, guint time, gpointer) {
-  if (!carries_files(drag)) return FALSE;
-  gdk_drag_status(drag, static_cast<GdkDragAction>(0), time);
-  return TRUE;
-}
-
-gboolean refuse_file_drop(GtkWidget*, GdkDragContext* drag, gint, gint, guint time, gpointer) {
-  if (!carries_files(drag)) return FALSE;
-  gtk_drag_finish(drag, FALSE, FALSE, time);
-  return TRUE;
-}
-
 // The page's own window-management calls do nothing (WebKit would resize or move the window
 // itself when automated); added before any script of the page runs.
 constexpr const char* kRefuseWindowCalls = R"(
@@ -66,8 +45,6 @@ PageGuard::PageGuard(WebKitWebView* view, std::string entry_uri)
   // Returning TRUE stops the web view's own handling: no fullscreen, no printing.
   g_signal_connect(view, "enter-fullscreen", G_CALLBACK(handled), this);
   g_signal_connect(view, "print", G_CALLBACK(handled), this);
-  g_signal_connect(view, "drag-motion", G_CALLBACK(refuse_file_motion), this);
-  g_signal_connect(view, "drag-drop", G_CALLBACK(refuse_file_drop), this);
 }
 
 PageGuard::~PageGuard() {

@@ -1,5 +1,5 @@
-// Keeps the page in place: the web view shows the app's entry document and nothing else, takes
-// no dropped files and grants the page no window-management requests or permissions.
+// Keeps the page in place: the web view shows the app's entry document and nothing else and
+// grants the page no window-management requests or permissions (dropped files: FileDrop).
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -12,6 +12,7 @@
 
 #include "asset_scheme.h"
 #include "context_menu.h"
+#include "document_service.h"
 #include "export_services.h"
 #include "gobject_ptr.h"
 #include "page_guard.h"
@@ -167,6 +168,8 @@ std::expected<void, std::string> Builder::run(const Context& context) && {
                                    view);
   webkitgtk::ExportServices exports(manager.get(), services.file_writer());
   gtk_container_add(GTK_CONTAINER(window.widget()), view);
+  webkitgtk::DocumentService documents(manager.get(), GTK_WINDOW(window.widget()),
+                                       WEBKIT_WEB_VIEW(view), documents_);
   const std::string entry = std::string(webkitgtk::kPageOrigin) + context.window.entry;
   webkitgtk::PageGuard guard(WEBKIT_WEB_VIEW(view), entry);
   webkitgtk::prune_context_menus(WEBKIT_WEB_VIEW(view));
