@@ -38,7 +38,7 @@ function pngSize(png) {
 
 // The size an SVG of Graphviz states, in points.
 function svgPoints(svg) {
-  const match = /<svg width="([\d.]+)pt" height="([\d.]+)pt"/.exec(svg)
+  const match = /<svg\b[^>]*\swidth="([\d.]+)pt" height="([\d.]+)pt"/.exec(svg)
   return { width: Number(match[1]), height: Number(match[2]) }
 }
 
