@@ -155,10 +155,13 @@ describe('the editor', () => {
     expect((await shell()).generated).toHaveLength(1)
   })
 
-  it('keeps its height at the window height minus 24 pixels', async () => {
+  it('keeps its height at the window height minus 24 pixels, the bar above the text included', async () => {
     for (const height of [600, 400, 700]) {
       await page.setViewportSize({ width: 800, height })
-      await page.waitForFunction((h) => document.querySelector('.CodeMirror').offsetHeight === h - 24, height)
+      await page.waitForFunction(
+        (h) => document.querySelector('.CodeMirror').offsetHeight + document.querySelector('.editor-bar').offsetHeight === h - 24,
+        height,
+      )
       expect(await page.$eval('#split-0', (pane) => pane.style.height)).toBe(`${height - 24}px`)
     }
   })
