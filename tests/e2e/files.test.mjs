@@ -33,11 +33,15 @@ async function closeWindow(app, name) {
   await run(process.env.TARNWICK_CLOSE_WINDOW, [window], { env: desktopEnv(app.display) })
 }
 
-// Answers the question with a key of its own: Return saves, Escape cancels.
+// Answers the question with a key of its own (Return saves, Escape cancels), pressed on the
+// keyboard once the question has the keyboard focus.
 async function answerQuestion(app, key) {
   const question = await waitForWindow(app.display, QUESTION)
-  await xdotool(app.display, 'windowfocus', '--sync', question)
-  await xdotool(app.display, 'key', '--window', question, key)
+  await waitFor('the question to have the keyboard', async () => {
+    await xdotool(app.display, 'windowfocus', '--sync', question)
+    return (await xdotool(app.display, 'getwindowfocus')) === question
+  })
+  await xdotool(app.display, 'key', '--clearmodifiers', key)
   await waitFor('the question to close', async () => !(await shown(app.display, QUESTION)))
 }
 
@@ -124,7 +128,10 @@ describe('tarnwick-gui with the user\'s files', { concurrency: false }, () => {
 
     await closeWindow(app, title('second.c', true))
     await answerQuestion(app, 'Return')
-    await waitFor('the window to close', async () => !(await shown(app.display, title('second.c', true))))
+    await waitFor('the window to close', async () => {
+      if (!(await shown(app.display, title('second.c', true)))) return true
+      throw new Error(`still open, the page showing: ${await pageText(app).catch(() => '?')}`)
+    })
     assert.equal(await readFile(second, 'utf8'), `${SECOND}// closing`)
   })
 })
