@@ -102,6 +102,19 @@ describe('DotRenderer', () => {
     expect(wrapper.find('.pane-notice').exists()).toBe(false)
   })
 
+  it('keeps a failure the application reports until it is closed, and shows the same one again', async () => {
+    vi.useFakeTimers()
+    const failure = { text: 'Could not open latin1.c: it is not UTF-8 text', failure: true }
+    const wrapper = mountRenderer({ notice: failure })
+    expect(wrapper.find('.pane-notice-failure').text()).toContain('not UTF-8 text')
+    await vi.advanceTimersByTimeAsync(10000)
+    expect(wrapper.find('.pane-notice-failure').exists()).toBe(true)
+    await wrapper.find('.pane-notice-close').trigger('click')
+    expect(wrapper.find('.pane-notice').exists()).toBe(false)
+    await wrapper.setProps({ notice: { ...failure } })
+    expect(wrapper.find('.pane-notice-failure').text()).toContain('not UTF-8 text')
+  })
+
   describe('Save', () => {
     async function clickSave(wrapper) {
       await wrapper.find('.float-btn').trigger('click')
