@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -104,16 +105,26 @@ bool run_on_thread(std::size_t stack_size, void (*main)(void*), void* arg) {
   return started;
 }
 
-bool stack_is_low() {
-  auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+thread_local constinit std::uintptr_t roomy_above = UINTPTR_MAX;
+
+bool stack_is_low_here(std::uintptr_t here) {
   Stack& stack = current_stack();
-  if (stack.low == 0) return false;
+  if (stack.low == 0) {
+    roomy_above = 0;
+    return false;
+  }
+  // A frame this high passes both tests below without a look (none before a mapped page was
+  // found on a stack whose growth may fail).
+  const std::uintptr_t floor =
+      stack.growth_may_fail ? std::max(stack.low, stack.in_place) : stack.low;
+  roomy_above = floor > UINTPTR_MAX - kMargin ? UINTPTR_MAX : floor + kMargin;
   if (here - stack.low < kMargin) return true;
   if (!stack.growth_may_fail) return false;
   const std::uintptr_t needed = here - kMargin;
   if (needed >= stack.in_place) return false;
   if (!mapped(needed)) return true;
   stack.in_place = needed;
+  roomy_above = needed + kMargin;
   return false;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <optional>
@@ -27,8 +28,17 @@ namespace detail {
 using ThreadRunner = bool (*)(std::size_t stack_size, void (*main)(void*), void* arg);
 bool run_on_thread(std::size_t stack_size, void (*main)(void*), void* arg);
 
-// True when fewer bytes than a safe margin are left on the current thread's stack.
-bool stack_is_low();
+// Frames at or above this address of the current thread's stack have a safe margin below them,
+// as the last look at the stack found; the highest address before any look.
+extern thread_local constinit std::uintptr_t roomy_above;
+// stack_is_low() for a frame below roomy_above: looks at the stack and moves roomy_above.
+bool stack_is_low_here(std::uintptr_t here);
+// True when fewer bytes than a safe margin are left on the current thread's stack. Inline: it
+// runs once per statement, and nearly always finds the frame above roomy_above.
+inline bool stack_is_low() {
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  return here < roomy_above && stack_is_low_here(here);
+}
 // Runs body(arg) through `runner` on a new stack, trying smaller sizes when a thread with a
 // large one cannot be had. Rethrows here whatever body threw; throws StackRoomExhausted,
 // with body not run, when no size can be had.
