@@ -1,7 +1,7 @@
 // Benchmark: what the page's listing of the functions costs with each regeneration, next to the
 // chart itself, both through the command handler as the page calls them (JSON in and out).
 // Sources: the page's sample; a `main` of 3,000 statements; a file of 400 classes with five
-// methods each and 400 free functions (2,400 functions, about 20,000 lines).
+// methods each and 400 free functions (2,401 functions with main, 12,800 lines, 217 KB).
 // Run: build/app/tarnwick_bench_function_listing (a RelWithDebInfo or Release build).
 #include <benchmark/benchmark.h>
 

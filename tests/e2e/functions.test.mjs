@@ -108,7 +108,12 @@ describe('tarnwick-gui charts any function of the text', { concurrency: false },
     await app.waitForPicture([...TERMINALS, 'int i = 0;', 'i < 3?', 's.grow(f);', 'i++', 'return s.area();', 'Y', 'N'])
     assert.deepEqual(await picker(), { value: 'geo::scale', line: 'line 13' })
 
-    // Up to `};` of the class, outside every function: no new chart.
+    // Up to `};` of the class, outside every function: no new chart (once the throttle's
+    // later run for the last move is done).
+    await waitFor('an idle throttle', () =>
+      app.session.execute(`
+        const track = window.tarnwickRegenerations
+        return track.answered === track.calls.length && performance.now() - track.calls.at(-1).sentAt > 700`))
     const asked = (await charts()).length
     await app.session.pressKeys(Key.up)
     await new Promise((resolve) => setTimeout(resolve, 1500))

@@ -35,7 +35,8 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
   let choice = null // the chosen function's key (keyOf), or null: `main`
   let caret = null // the caret's index in currentCode(), null until it moved
   let caretKey = null // the key of the function the caret was last seen in
-  let requested = null // { code, listing }: the latest listing asked for
+  let running = null // { code, listing }: the listing asked for and not answered yet
+  let next = null // { code, listing, resolve }: the text to list when that one is answered
   let listingsAsked = 0
   let listingApplied = 0
   let chartsAsked = 0
@@ -116,13 +117,36 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
     return code === state.listedCode || code.startsWith(state.listedCode.substring(0, entry.bodyFrom))
   }
 
-  // The listing of `code`, asked for once however many regenerations want it.
+  // Resolves once the listing of `code`, or of a newer text, has been applied. One listing is
+  // asked for at a time, and a text is listed once however many regenerations want it: while
+  // one runs, only the newest text waits to be listed next, and the texts it overtook are never
+  // listed (their regenerations give way to the newer text's). So typing in a long text queues
+  // no listings behind each other in the application.
   function listingOf(code) {
-    if (requested?.code !== code) {
-      const ticket = ++listingsAsked
-      requested = { code, listing: listFunctions(code).then((list) => applyListing(code, list, ticket)) }
+    if (running?.code === code) return running.listing
+    if (!running && state.listedCode === code) return Promise.resolve()
+    if (!running) return startListing(code)
+    if (!next) {
+      let resolve
+      next = { code, listing: new Promise((r) => (resolve = r)) }
+      next.resolve = resolve
     }
-    return requested.listing
+    next.code = code
+    return next.listing
+  }
+
+  function startListing(code) {
+    const ticket = ++listingsAsked
+    const listing = listFunctions(code).then((list) => {
+      applyListing(code, list, ticket)
+      running = null
+      if (!next) return
+      const { code: newest, resolve } = next
+      next = null
+      startListing(newest).then(resolve)
+    })
+    running = { code, listing }
+    return listing
   }
 
   return {

@@ -215,21 +215,25 @@ describe('the function choice', () => {
     })
   })
 
-  it('applies listings in the order asked for, and lists a text once however often it is charted', async () => {
-    const a = `${F}\n`
-    const b = `${F}\n${G}\n`
+  it('lists one text at a time: the newest one waiting next, never the texts it overtook', async () => {
+    const [a, b, c] = [`${F}\n`, `${F}\n${G}\n`, `${F}\n${G}\n${H}\n`]
+    const outlines = { [a]: [listed(a, F, 'f')], [c]: [listed(c, F, 'f'), listed(c, G, 'g'), listed(c, H, 'h')] }
     const answers = {}
-    const { choice, listFunctions } = choiceOver({}, b)
-    listFunctions.mockImplementation((code) => new Promise((resolve) => (answers[code] = resolve)))
-    const first = charted(choice, a, {})
-    charted(choice, a, {})
-    const second = charted(choice, b, {})
-    expect(listFunctions.mock.calls).toEqual([[a], [b]])
-    answers[b]([listed(b, F, 'f'), listed(b, G, 'g')])
-    answers[a]([listed(a, F, 'f')])
-    await Promise.all([first, second])
-    expect(choice.state.listedCode).toBe(b)
-    expect(choice.state.functions.map((f) => f.qualifiedName)).toEqual(['f', 'g'])
+    const { choice, listFunctions } = choiceOver({}, c)
+    listFunctions.mockImplementation((code) => new Promise((resolve) => (answers[code] = () => resolve(outlines[code]))))
+    const charts = [charted(choice, a, {}), charted(choice, a, {}), charted(choice, b, {}), charted(choice, c, {})]
+    expect(listFunctions.mock.calls).toEqual([[a]])
+    answers[a]()
+    await flush()
+    expect(choice.state.functions.map((f) => f.qualifiedName)).toEqual(['f'])
+    expect(listFunctions.mock.calls).toEqual([[a], [c]])
+    answers[c]()
+    await Promise.all(charts)
+    expect(choice.state.listedCode).toBe(c)
+    expect(choice.state.functions.map((f) => f.qualifiedName)).toEqual(['f', 'g', 'h'])
+    // Listed already: charting the text again lists nothing.
+    await charted(choice, c, {})
+    expect(listFunctions).toHaveBeenCalledTimes(2)
   })
 
   it('applies no answer of a regeneration older than one applied', async () => {
@@ -282,17 +286,18 @@ describe('the function choice', () => {
     })
 
     it('is not charted for a text whose listing a newer one overtook', async () => {
-      const { choice, answers, chartWith } = await chosen(0)
-      const older = `// a\n${text}`
-      const newer = `// bb\n${text}`
-      outlines[older] = [listed(older, F, 'f'), listed(older, G, 'g')]
-      outlines[newer] = [listed(newer, F, 'f'), listed(newer, G, 'g')]
-      const first = choice.regenerate(older, chartWith)
-      const second = choice.regenerate(newer, chartWith)
-      answers[1]()
+      const { choice, answers, chartWith, listFunctions } = await chosen(0)
+      const [first, second, third] = ['// a\n', '// bb\n', '// ccc\n'].map((comment) => `${comment}${text}`)
+      for (const t of [first, second, third]) outlines[t] = [listed(t, F, 'f'), listed(t, G, 'g')]
+      const charts = [first, second, third].map((t) => choice.regenerate(t, chartWith))
       answers[0]()
-      expect(await first).toBeNull()
-      expect(await second).toEqual({ answer: { functionAt: outlines[newer][0].definition.begin }, name: 'f' })
+      await flush()
+      answers[1]()
+      const [one, two, three] = await Promise.all(charts)
+      expect(listFunctions.mock.calls.slice(1)).toEqual([[first], [third]])
+      expect(one).toEqual({ answer: { functionAt: outlines[first][0].definition.begin }, name: 'f' })
+      expect(two).toBeNull()
+      expect(three).toEqual({ answer: { functionAt: outlines[third][0].definition.begin }, name: 'f' })
     })
   })
 })
