@@ -185,4 +185,9 @@ std::string FileActions::question_before(std::string_view what) const {
   return "Save changes to " + name + " before " + std::string(what) + "?";
 }
 
+std::optional<std::string> FileActions::opened_file() const {
+  if (!document_.path()) return std::nullopt;
+  return document_.path()->string();
+}
+
 }  // namespace tarnwick::app

@@ -37,6 +37,7 @@ class FileActions final : public shell::DocumentHandler {
   // One C or C++ source file (by its name), while nothing else is under way.
   bool takes_drop(const std::vector<std::string>& paths) override;
   void dropped(const std::vector<std::string>& paths) override;
+  std::optional<std::string> opened_file() const override;
 
   const Document& document() const { return document_; }
 

@@ -185,8 +185,10 @@ TEST_F(FileActionsTest, SaveWritesTheOpenedFileInItsOwnFormat) {
 
 TEST_F(FileActionsTest, SaveAsAsksForTheNewPathAndMovesTheDocumentThere) {
   FileActions actions(desktop_, std::nullopt);
+  EXPECT_EQ(actions.opened_file(), std::nullopt);
   const auto first = file("one.cpp", "int one;\n");
   open(actions, first);
+  EXPECT_EQ(actions.opened_file(), first);
   EXPECT_EQ(request(actions, "save_as", {{"contents", "int two;\n"}}), "");
   EXPECT_EQ(desktop_.dialogs.back(), "Save the C or C++ file");
   EXPECT_EQ(desktop_.suggested, (std::pair<std::optional<std::string>, std::optional<std::string>>{
@@ -197,6 +199,7 @@ TEST_F(FileActionsTest, SaveAsAsksForTheNewPathAndMovesTheDocumentThere) {
   EXPECT_EQ(contents(second), "int two;\n");
   EXPECT_EQ(contents(first), "int one;\n");
   EXPECT_EQ(actions.document().path(), std::filesystem::path(second));
+  EXPECT_EQ(actions.opened_file(), second) << "the chart dialogs open beside the file saved as";
   EXPECT_EQ(desktop_.titles.back(), "two.cpp \u2014 tarnwick");
 
   request(actions, "save_as", {{"contents", "int three;\n"}});

@@ -4,7 +4,7 @@
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test export.test.mjs
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { mkdtemp, readFile, rm, stat } from 'node:fs/promises'
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
@@ -169,4 +169,31 @@ describe('tarnwick-gui exports and copies', { concurrency: false }, () => {
     assert.match(info, new RegExp(`Page size: +${Math.round(points.width)} x ${Math.round(points.height)} pts`))
   })
 
+})
+
+describe('tarnwick-gui with a file open', { concurrency: false }, () => {
+  let app
+  let scratch
+  before(async () => {
+    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
+    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-export-file-'))
+    const source = join(scratch, 'shape.cpp')
+    await writeFile(source, 'int main() {\n  int side = 3;\n  return side * side;\n}\n')
+    app = await startApp(process.env.TARNWICK_GUI, { args: [source] })
+    await app.waitForPicture(['begin', 'end', 'int side = 3;', 'return side * side;'])
+  })
+  after(async () => {
+    await app?.stop()
+    if (scratch) await rm(scratch, { recursive: true, force: true })
+  })
+
+  it("suggests the opened file's folder for the first export", async () => {
+    await app.session.click(await app.session.find('.export-btn'))
+    await app.session.click(await app.session.find('[data-export="pdf"]'))
+    await answerFileChooser(app.display, 'Export the chart as PDF', null)
+    const file = join(scratch, 'main.pdf')
+    await waitFor(`the file ${file}`, async () => (await readFile(file)).length > 0)
+    const { stdout: text } = await run('pdftotext', [file, '-'])
+    assert.ok(text.includes('return side * side;'), text)
+  })
 })

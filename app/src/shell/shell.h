@@ -127,6 +127,9 @@ class DocumentHandler {
   virtual bool takes_drop(const std::vector<std::string>& paths) = 0;
   // The paths of a drop that takes_drop accepted.
   virtual void dropped(const std::vector<std::string>& paths) = 0;
+  // The path of the file open in the window, if any (the dialogs that save a chart open in its
+  // folder until a chart was saved elsewhere).
+  virtual std::optional<std::string> opened_file() const { return std::nullopt; }
 };
 
 // Makes the application's document handler once the window's services exist; they outlive it.

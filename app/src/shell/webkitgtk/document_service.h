@@ -7,6 +7,8 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "desktop.h"
 #include "file_drop.h"
@@ -23,6 +25,9 @@ class DocumentService {
   DocumentService(const DocumentService&) = delete;
   DocumentService& operator=(const DocumentService&) = delete;
   ~DocumentService();
+
+  // The file open in the window, as the application's handler knows it.
+  std::optional<std::string> opened_file() const { return handler_->opened_file(); }
 
  private:
   static gboolean on_request(WebKitUserContentManager*, JSCValue* message,

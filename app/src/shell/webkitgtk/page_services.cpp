@@ -127,8 +127,9 @@ gboolean PageServices::on_save_dialog(WebKitUserContentManager*, JSCValue* messa
   if (auto name = string_member(message, "name"))
     gtk_file_chooser_set_current_name(chooser, name->c_str());
   const bool chart = string_member(message, "kind") == "chart";
-  // No file is opened in the window yet: a chart's dialog opens where the last chart went.
-  if (auto folder = chart ? services.chart_folder_.suggest(std::nullopt) : std::nullopt)
+  // A chart's dialog opens where the last chart went, else beside the file open in the window.
+  const auto opened = chart && services.opened_file_ ? services.opened_file_() : std::nullopt;
+  if (auto folder = chart ? services.chart_folder_.suggest(opened) : std::nullopt)
     gtk_file_chooser_set_current_folder(chooser, folder->c_str());
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog.get()), TRUE);
   g_signal_connect(dialog.get(), "response", G_CALLBACK(on_dialog_response), self);

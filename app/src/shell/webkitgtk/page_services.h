@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -29,6 +30,10 @@ class PageServices {
 
   // The writer of the path chosen in the save dialog, for the other services that write it.
   FileWriter& file_writer() { return writer_; }
+  // Tells where the file open in the window is, for the folder of the chart dialogs.
+  void opened_file_from(std::function<std::optional<std::string>()> opened_file) {
+    opened_file_ = std::move(opened_file);
+  }
 
  private:
   struct PendingDialog {
@@ -54,6 +59,7 @@ class PageServices {
   GtkWidget* view_;
   FileWriter writer_;
   ChartFolder chart_folder_;
+  std::function<std::optional<std::string>()> opened_file_;
   std::optional<PendingDialog> pending_;
   std::mutex delivery_mutex_;
   guint delivery_source_ = 0;             // the idle source that will deliver answers, or 0

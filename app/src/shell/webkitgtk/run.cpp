@@ -170,6 +170,7 @@ std::expected<void, std::string> Builder::run(const Context& context) && {
   gtk_container_add(GTK_CONTAINER(window.widget()), view);
   webkitgtk::DocumentService documents(manager.get(), GTK_WINDOW(window.widget()),
                                        WEBKIT_WEB_VIEW(view), documents_);
+  services.opened_file_from([&documents] { return documents.opened_file(); });
   const std::string entry = std::string(webkitgtk::kPageOrigin) + context.window.entry;
   webkitgtk::PageGuard guard(WEBKIT_WEB_VIEW(view), entry);
   webkitgtk::prune_context_menus(WEBKIT_WEB_VIEW(view));
