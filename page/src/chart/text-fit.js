@@ -5,7 +5,7 @@
 // has: CJK, Hangul or emoji texts, and long lines, run out of their boxes. So before the layout
 // Graphviz sizes the nodes alone, without placing them (engine nop2, every node pinned at the
 // origin, no edges): that gives each node's shape and its text lines exactly as the layout will
-// draw them. Each line is measured in the font its SVG element names, and a node whose text
+// draw them (a node's size depends on its own attributes only, so a node is sized once). Each line is measured in the font its SVG element names, and a node whose text
 // would keep less than half of Graphviz's margin gets a `width` (a minimum, since the nodes are
 // not fixedsize) that holds the text with the full margin. Every other box stays exactly as
 // Graphviz makes it.
@@ -25,28 +25,33 @@ const LINE_SPACING = 1.2
 const VERTICAL_PAD = 8
 const POINTS_PER_INCH = 72
 
-// An edge statement of the library's DOT text: one line, outside any quoted label.
-const EDGE_LINE = /^D\d+(?::[a-z]+)? -> /
+// A node statement of the library's DOT text: it begins a line (the end node inside its rank
+// subgraph) outside any quoted label, and its attributes end at the first "];" outside quotes.
+const NODE_START = /^(?:\{rank = sink; )?(D\d+) (?=\[)/
 
-// The DOT text's nodes alone (its edge statements left out), each pinned at the origin, for
-// sizing with the nop2 engine. `dot` is the library's line-based text; a line inside a quoted
-// label (a statement of several lines) is never taken for an edge.
-export function nodesOnly(dot) {
-  const kept = []
+// The node statements of the library's line-based DOT text: [{ id, attributes }], attributes
+// the bracketed list as written (a statement of several lines has a label of several lines).
+export function nodeStatements(dot) {
+  const nodes = []
   let quoted = false
+  let node = null
   for (let start = 0; start < dot.length; ) {
     const newline = dot.indexOf('\n', start)
     const end = newline < 0 ? dot.length : newline + 1
     const line = dot.slice(start, end)
-    if (quoted || !EDGE_LINE.test(line)) {
-      kept.push(line)
-      quoted = quotedAfter(line, quoted)
+    if (!quoted && !node) {
+      const found = NODE_START.exec(line)
+      if (found) node = { id: found[1], from: start + found[0].length }
+    }
+    quoted = quotedAfter(line, quoted)
+    if (node && !quoted) {
+      const close = dot.lastIndexOf('];', end - 1)
+      nodes.push({ id: node.id, attributes: dot.slice(node.from, close + 1) })
+      node = null
     }
     start = end
   }
-  const text = kept.join('')
-  const brace = text.indexOf('{')
-  return brace < 0 ? text : `${text.slice(0, brace + 1)}\nnode [pos="0,0!"];${text.slice(brace + 1)}`
+  return nodes
 }
 
 // Whether a quoted string is still open after `line`, given whether one was open before it.
@@ -57,6 +62,12 @@ function quotedAfter(line, quoted) {
     else if (c === '"') quoted = !quoted
   }
   return quoted
+}
+
+// A graph of the nodes `attributes` alone, named N0, N1, …, each pinned at the origin, for
+// sizing with the nop2 engine.
+export function sizingGraph(attributes) {
+  return `digraph {\nnode [pos="0,0!"];\n${attributes.map((a, i) => `N${i} ${a};\n`).join('')}}\n`
 }
 
 const XML_ENTITIES = { lt: '<', gt: '>', amp: '&', quot: '"', apos: "'" }
@@ -172,10 +183,25 @@ export function canvasMeasure() {
   }
 }
 
-// The nodes of `dot` that need wider boxes, found with size(nodesText) => a promise of the SVG
-// Graphviz draws for a text of nodes alone, laid out with the nop2 engine.
-export async function nodesToWiden(dot, { size, measure }) {
-  return widenedNodes(svgNodes(await size(nodesOnly(dot))), measure)
+// More sizings than this and the sizer forgets what it knew (a long session of edits).
+const KNOWN_LIMIT = 100000
+
+// A function of the library's DOT text giving the nodes that need wider boxes: a promise of
+// [{ id, width (inches) }]. size(text) gives a promise of the SVG Graphviz draws for a graph of
+// nodes alone (sizingGraph) with the nop2 engine; measure(text, font) a text's drawn width.
+// What each node statement needs is kept, so after an edit only new statements are sized.
+export function createBoxSizer({ size, measure }) {
+  const known = new Map() // attributes -> width in inches, or 0 where the box is Graphviz's own
+  return async function nodesToWiden(dot) {
+    const nodes = nodeStatements(dot)
+    const fresh = [...new Set(nodes.map((n) => n.attributes).filter((a) => !known.has(a)))]
+    if (fresh.length > 0) {
+      const widths = new Map(widenedNodes(svgNodes(await size(sizingGraph(fresh))), measure).map((w) => [w.id, w.width]))
+      if (known.size + fresh.length > KNOWN_LIMIT) known.clear()
+      fresh.forEach((attributes, i) => known.set(attributes, widths.get(`N${i}`) ?? 0))
+    }
+    return nodes.filter((n) => known.get(n.attributes) > 0).map((n) => ({ id: n.id, width: known.get(n.attributes) }))
+  }
 }
 
 // `svg` drawn with its texts as wide as measured, at every zoom.
