@@ -5,10 +5,11 @@
 // has: CJK, Hangul or emoji texts, and long lines, run out of their boxes. So before the layout
 // Graphviz sizes the nodes alone, without placing them (engine nop2, every node pinned at the
 // origin, no edges): that gives each node's shape and its text lines exactly as the layout will
-// draw them (a node's size depends on its own attributes only, so a node is sized once). Each line is measured in the font its SVG element names, and a node whose text
+// draw them. Each line is measured in the font its SVG element names, and a node whose text
 // would keep less than half of Graphviz's margin gets a `width` (a minimum, since the nodes are
 // not fixedsize) that holds the text with the full margin. Every other box stays exactly as
-// Graphviz makes it.
+// Graphviz makes it. The library's DOT text sets no node defaults, so a node's box depends on
+// its own attributes alone, and each node statement is sized once.
 //
 // The web view lays SVG text out at the size of the screen font, with advances rounded to whole
 // pixels, so the same text is wider at small zoom than at large; with geometricPrecision it lays
@@ -25,8 +26,8 @@ const LINE_SPACING = 1.2
 const VERTICAL_PAD = 8
 const POINTS_PER_INCH = 72
 
-// A node statement of the library's DOT text: it begins a line (the end node inside its rank
-// subgraph) outside any quoted label, and its attributes end at the first "];" outside quotes.
+// A node statement of the library's DOT text begins a line (the end node inside its rank
+// subgraph) outside any quoted label, and ends with "];" on the line where its label closes.
 const NODE_START = /^(?:\{rank = sink; )?(D\d+) (?=\[)/
 
 // The node statements of the library's line-based DOT text: [{ id, attributes }], attributes
@@ -172,11 +173,9 @@ export function withWidths(dot, widened) {
   return `${dot.slice(0, brace)}${lines}${dot.slice(brace)}`
 }
 
-// A measure(text, font) that measures with a 2D canvas: an OffscreenCanvas where there is one
-// (in a worker), otherwise a canvas element.
+// A measure(text, font) that measures with an OffscreenCanvas (a worker has no document).
 export function canvasMeasure() {
-  const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas')
-  const context = canvas.getContext('2d')
+  const context = new OffscreenCanvas(1, 1).getContext('2d')
   return (text, font) => {
     if (context.font !== font) context.font = font
     return context.measureText(text).width
