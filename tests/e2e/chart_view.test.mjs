@@ -38,12 +38,16 @@ describe('the chart in tarnwick-gui', { concurrency: false }, () => {
   after(() => app?.stop())
 
   const picture = () => app.session.execute(PICTURE)
-  // The next view after an input, once it differs from `previous`.
+  // The next view after an input, once it differs from `previous` and has settled: X input
+  // reaches the page a little after xdotool returns, so a view read at once may be halfway
+  // through a drag.
   const changed = (previous, what) =>
     waitFor(what, async () => {
       const now = await picture()
-      if (JSON.stringify(now) !== JSON.stringify(previous)) return now
-      throw new Error('the view did not change')
+      if (JSON.stringify(now) === JSON.stringify(previous)) throw new Error('the view did not change')
+      await new Promise((resolve) => setTimeout(resolve, 250))
+      if (JSON.stringify(await picture()) !== JSON.stringify(now)) throw new Error('the view is still changing')
+      return now
     }, { timeoutMs: 10000 })
   // Real X input at page point (x, y): the web view fills the window.
   const pointer = (x, y) => xdotool(app.display, 'mousemove', '--window', window, '--sync', String(Math.round(x)), String(Math.round(y)))

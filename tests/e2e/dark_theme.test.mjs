@@ -46,9 +46,7 @@ describe('the dark theme in the real window', () => {
         text: style('body').color,
         divider: style('.gutter').backgroundColor,
         saveButton: style('.float-btn').backgroundColor,
-        chartGround: style('#img > svg g.graph > polygon').fill,
-        chartBox: style('#img > svg g.node polygon').stroke,
-        chartText: style('#img > svg g.node text').fill,
+        chart: style('#img > svg').filter,
       }`)
     assert.equal(shown.reported, true)
     assert.equal(shown.editorTheme, 'cm-s-material-darker')
@@ -57,9 +55,7 @@ describe('the dark theme in the real window', () => {
     assert.equal(shown.text, 'rgb(224, 224, 224)')
     assert.equal(shown.divider, 'rgb(42, 42, 42)')
     assert.equal(shown.saveButton, 'rgb(58, 58, 58)')
-    assert.equal(shown.chartGround, 'rgb(33, 33, 33)')
-    assert.equal(shown.chartBox, 'rgb(222, 222, 222)')
-    assert.equal(shown.chartText, 'rgb(222, 222, 222)')
+    assert.equal(shown.chart, 'invert(0.87) hue-rotate(180deg)')
   })
 
   it('saves the chart black on white', async () => {

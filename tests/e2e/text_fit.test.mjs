@@ -48,6 +48,19 @@ describe('texts that fit their boxes in the real window', () => {
     assert.deepEqual(zoomed, { texts: TEXTS * 5, outside: [] })
   })
 
+  it('sizes a box again after an edit, when the other boxes are known already', async () => {
+    const before = await app.shown()
+    const longer = program().replace('你好世界，这是一个测试', '你好世界，这是一个更长更长更长更长的测试')
+    await app.setEditorText(longer)
+    const shown = await app.waitForNewPicture(before.picture)
+    assert.ok(shown.texts.includes('printf("你好世界，这是一个更长更长更长更长的测试");'))
+    const asShown = await app.session.execute(textsOutsideShapesScript, { selector: '#img > svg' })
+    assert.deepEqual(asShown, { texts: TEXTS, outside: [] })
+    // Back to the text whose SVG was saved below.
+    await app.setEditorText(program())
+    await app.waitForNewPicture(shown.picture)
+  })
+
   it('saves an SVG with the same boxes, its texts inside them too', async () => {
     const file = join(scratch, 'texts.svg')
     await app.session.click(await app.session.find('.float-btn'))

@@ -3,7 +3,7 @@
 // Answers { id, svg } or { id, error }.
 import { graphviz } from '@hpcc-js/wasm'
 import { isAreaFailure, layoutAttempts, literalAmpersands } from './graphviz-options.js'
-import { canvasMeasure, drawnAsMeasured, nodesToWiden, withWidths } from './text-fit.js'
+import { canvasMeasure, createBoxSizer, drawnAsMeasured, withWidths } from './text-fit.js'
 
 // The Graphviz loader only takes the module's bytes (wasmBinary) and compiles them itself. It
 // is given an empty marker buffer instead, and its one WebAssembly.instantiate call of those
@@ -19,14 +19,14 @@ WebAssembly.instantiate = (source, imports) => {
 }
 
 const run = (text, engine) => graphviz.layout(text, 'svg', engine, { wasmFolder: '/', wasmBinary: MARKER })
-let measure = null
+let nodesToWiden = null
 
 // Boxes too narrow for their texts as drawn are widened, sized from the same text the layout
 // gets; a failure to size them leaves the layout itself to report what is wrong with the text.
 async function boxesToWiden(dot) {
   try {
-    measure ??= canvasMeasure()
-    return await nodesToWiden(literalAmpersands(dot), { size: (nodes) => run(nodes, 'nop2'), measure })
+    nodesToWiden ??= createBoxSizer({ size: (nodes) => run(nodes, 'nop2'), measure: canvasMeasure() })
+    return await nodesToWiden(literalAmpersands(dot))
   } catch {
     return []
   }

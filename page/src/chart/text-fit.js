@@ -8,7 +8,8 @@
 // draw them. Each line is measured in the font its SVG element names, and a node whose text
 // would keep less than half of Graphviz's margin gets a `width` (a minimum, since the nodes are
 // not fixedsize) that holds the text with the full margin. Every other box stays exactly as
-// Graphviz makes it.
+// Graphviz makes it. The library's DOT text sets no node defaults, so a node's box depends on
+// its own attributes alone, and each node statement is sized once.
 //
 // The web view lays SVG text out at the size of the screen font, with advances rounded to whole
 // pixels, so the same text is wider at small zoom than at large; with geometricPrecision it lays
@@ -25,28 +26,33 @@ const LINE_SPACING = 1.2
 const VERTICAL_PAD = 8
 const POINTS_PER_INCH = 72
 
-// An edge statement of the library's DOT text: one line, outside any quoted label.
-const EDGE_LINE = /^D\d+(?::[a-z]+)? -> /
+// A node statement of the library's DOT text begins a line (the end node inside its rank
+// subgraph) outside any quoted label, and ends with "];" on the line where its label closes.
+const NODE_START = /^(?:\{rank = sink; )?(D\d+) (?=\[)/
 
-// The DOT text's nodes alone (its edge statements left out), each pinned at the origin, for
-// sizing with the nop2 engine. `dot` is the library's line-based text; a line inside a quoted
-// label (a statement of several lines) is never taken for an edge.
-export function nodesOnly(dot) {
-  const kept = []
+// The node statements of the library's line-based DOT text: [{ id, attributes }], attributes
+// the bracketed list as written (a statement of several lines has a label of several lines).
+export function nodeStatements(dot) {
+  const nodes = []
   let quoted = false
+  let node = null
   for (let start = 0; start < dot.length; ) {
     const newline = dot.indexOf('\n', start)
     const end = newline < 0 ? dot.length : newline + 1
     const line = dot.slice(start, end)
-    if (quoted || !EDGE_LINE.test(line)) {
-      kept.push(line)
-      quoted = quotedAfter(line, quoted)
+    if (!quoted && !node) {
+      const found = NODE_START.exec(line)
+      if (found) node = { id: found[1], from: start + found[0].length }
+    }
+    quoted = quotedAfter(line, quoted)
+    if (node && !quoted) {
+      const close = dot.lastIndexOf('];', end - 1)
+      nodes.push({ id: node.id, attributes: dot.slice(node.from, close + 1) })
+      node = null
     }
     start = end
   }
-  const text = kept.join('')
-  const brace = text.indexOf('{')
-  return brace < 0 ? text : `${text.slice(0, brace + 1)}\nnode [pos="0,0!"];${text.slice(brace + 1)}`
+  return nodes
 }
 
 // Whether a quoted string is still open after `line`, given whether one was open before it.
@@ -57,6 +63,12 @@ function quotedAfter(line, quoted) {
     else if (c === '"') quoted = !quoted
   }
   return quoted
+}
+
+// A graph of the nodes `attributes` alone, named N0, N1, …, each pinned at the origin, for
+// sizing with the nop2 engine.
+export function sizingGraph(attributes) {
+  return `digraph {\nnode [pos="0,0!"];\n${attributes.map((a, i) => `N${i} ${a};\n`).join('')}}\n`
 }
 
 const XML_ENTITIES = { lt: '<', gt: '>', amp: '&', quot: '"', apos: "'" }
@@ -161,21 +173,34 @@ export function withWidths(dot, widened) {
   return `${dot.slice(0, brace)}${lines}${dot.slice(brace)}`
 }
 
-// A measure(text, font) that measures with a 2D canvas: an OffscreenCanvas where there is one
-// (in a worker), otherwise a canvas element.
+// A measure(text, font) that measures with an OffscreenCanvas (a worker has no document).
 export function canvasMeasure() {
-  const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas')
-  const context = canvas.getContext('2d')
+  const context = new OffscreenCanvas(1, 1).getContext('2d')
   return (text, font) => {
     if (context.font !== font) context.font = font
     return context.measureText(text).width
   }
 }
 
-// The nodes of `dot` that need wider boxes, found with size(nodesText) => a promise of the SVG
-// Graphviz draws for a text of nodes alone, laid out with the nop2 engine.
-export async function nodesToWiden(dot, { size, measure }) {
-  return widenedNodes(svgNodes(await size(nodesOnly(dot))), measure)
+// More sizings than this and the sizer forgets what it knew (a long session of edits).
+const KNOWN_LIMIT = 100000
+
+// A function of the library's DOT text giving the nodes that need wider boxes: a promise of
+// [{ id, width (inches) }]. size(text) gives a promise of the SVG Graphviz draws for a graph of
+// nodes alone (sizingGraph) with the nop2 engine; measure(text, font) a text's drawn width.
+// What each node statement needs is kept, so after an edit only new statements are sized.
+export function createBoxSizer({ size, measure }) {
+  const known = new Map() // attributes -> width in inches, or 0 where the box is Graphviz's own
+  return async function nodesToWiden(dot) {
+    const nodes = nodeStatements(dot)
+    const fresh = [...new Set(nodes.map((n) => n.attributes).filter((a) => !known.has(a)))]
+    if (fresh.length > 0) {
+      const widths = new Map(widenedNodes(svgNodes(await size(sizingGraph(fresh))), measure).map((w) => [w.id, w.width]))
+      if (known.size + fresh.length > KNOWN_LIMIT) known.clear()
+      fresh.forEach((attributes, i) => known.set(attributes, widths.get(`N${i}`) ?? 0))
+    }
+    return nodes.filter((n) => known.get(n.attributes) > 0).map((n) => ({ id: n.id, width: known.get(n.attributes) }))
+  }
 }
 
 // `svg` drawn with its texts as wide as measured, at every zoom.

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { diamondFactor, drawnAsMeasured, drawnText, nodesOnly, nodesToWiden, svgNodes, widenedNodes, withWidths } from './text-fit.js'
+import { createBoxSizer, diamondFactor, drawnAsMeasured, drawnText, nodeStatements, sizingGraph, svgNodes, widenedNodes, withWidths } from './text-fit.js'
 
 // Graphviz's SVG of a rounded box, a box of two lines and a diamond (shortened to what is read).
 const SVG = `<svg width="300pt" height="200pt">
@@ -23,25 +23,31 @@ const SVG = `<svg width="300pt" height="200pt">
 </g>
 </svg>`
 
-describe('nodesOnly', () => {
-  it('keeps the nodes, pinned at the origin, and leaves every edge out', () => {
+describe('nodeStatements and sizingGraph', () => {
+  it('finds every node with its attributes, the end node in its rank subgraph, and no edge', () => {
     const dot = 'digraph {\nD0 [shape=box, style=rounded, label="begin"];\n{rank = sink; D1 [shape=box, style=rounded, label="end"];}\nD4 [shape=box, label="x;"];\nD10:e -> D4:n [xlabel=N];\nD0 -> D4;\nD4 -> D1;\n}\n'
-    expect(nodesOnly(dot)).toBe(
-      'digraph {\nnode [pos="0,0!"];\nD0 [shape=box, style=rounded, label="begin"];\n{rank = sink; D1 [shape=box, style=rounded, label="end"];}\nD4 [shape=box, label="x;"];\n}\n',
+    expect(nodeStatements(dot)).toEqual([
+      { id: 'D0', attributes: '[shape=box, style=rounded, label="begin"]' },
+      { id: 'D1', attributes: '[shape=box, style=rounded, label="end"]' },
+      { id: 'D4', attributes: '[shape=box, label="x;"]' },
+    ])
+    expect(sizingGraph(['[shape=box, label="x;"]', '[shape=diamond, label="y?"]'])).toBe(
+      'digraph {\nnode [pos="0,0!"];\nN0 [shape=box, label="x;"];\nN1 [shape=diamond, label="y?"];\n}\n',
     )
   })
 
-  it('never takes a line of a quoted label for an edge, escaped quotes and backslashes included', () => {
-    const dot = 'digraph {\nD4 [shape=box, label="s = \\"\\\\\\";\nD0 -> D1;\n\\"x\\" + \\"\n-> y"];\nD6 [shape=box, label="a\nD4 -> D6;"];\nD4 -> D6;\n}\n'
-    const kept = nodesOnly(dot)
-    expect(kept).toContain('label="s = \\"\\\\\\";\nD0 -> D1;\n\\"x\\" + \\"\n-> y"];\n')
-    expect(kept).toContain('label="a\nD4 -> D6;"];\n}')
-    expect(kept.match(/-> /g)).toHaveLength(3)
+  it('never takes a line of a quoted label for a statement, escaped quotes and backslashes included', () => {
+    const label = 's = \\"\\\\\\";\nD0 [x];\n\\"x\\" + \\"\nD4 -> D6; a[i];'
+    const dot = `digraph {\nD4 [shape=box, label="${label}"];\nD6 [shape=box, label="a\nD4 -> D6;"];\nD4 -> D6;\n}\n`
+    expect(nodeStatements(dot)).toEqual([
+      { id: 'D4', attributes: `[shape=box, label="${label}"]` },
+      { id: 'D6', attributes: '[shape=box, label="a\nD4 -> D6;"]' },
+    ])
   })
 
   it('follows labels split into quoted pieces joined with +', () => {
-    const dot = 'digraph {\nD4 [shape=box, label="abc" + "\nD1 -> D2;" + "def"];\nD4 -> D1;\n}\n'
-    expect(nodesOnly(dot)).toBe('digraph {\nnode [pos="0,0!"];\nD4 [shape=box, label="abc" + "\nD1 -> D2;" + "def"];\n}\n')
+    const dot = 'digraph {\nD4 [shape=box, label="abc];" + "\nD1 [x];" + "def"];\nD4 -> D1;\n}\n'
+    expect(nodeStatements(dot)).toEqual([{ id: 'D4', attributes: '[shape=box, label="abc];" + "\nD1 [x];" + "def"]' }])
   })
 })
 
@@ -124,15 +130,30 @@ describe('withWidths and drawnAsMeasured', () => {
   })
 })
 
-describe('nodesToWiden', () => {
-  it('sizes the nodes alone and widens what the measure says does not fit', async () => {
+describe('createBoxSizer', () => {
+  // Graphviz's SVG of nodes N0, N1, …: boxes 54 points wide, each text the node's label.
+  const svgOf = (graph) =>
+    [...graph.matchAll(/^(N\d+) \[shape=box, label="([^"]*)"\];$/gm)]
+      .map(([, id, label]) => `<g id="x" class="node">\n<title>${id}</title>\n<polygon points="0,0 54,0 54,36 0,36 0,0"/>\n<text font-family="Times,serif" font-size="14.00">${label}</text>\n</g>`)
+      .join('\n')
+  const dotOf = (...labels) => `digraph {\n${labels.map((l, i) => `D${i} [shape=box, label="${l}"];\n`).join('')}D0 -> D1;\n}\n`
+
+  it('widens what the measure says does not fit, and sizes each node statement once', async () => {
     const sized = []
-    const size = async (text) => {
-      sized.push(text)
-      return SVG
-    }
-    const widened = await nodesToWiden('digraph {\nD4 [shape=box, label="x"];\nD4 -> D4;\n}\n', { size, measure: (text) => (text === '你好' ? 200 : 1) })
-    expect(sized).toEqual(['digraph {\nnode [pos="0,0!"];\nD4 [shape=box, label="x"];\n}\n'])
-    expect(widened).toEqual([{ id: 'D4', width: 3.0 }])
+    const nodesToWiden = createBoxSizer({
+      size: async (graph) => {
+        sized.push(graph)
+        return svgOf(graph)
+      },
+      measure: (text) => (text.startsWith('wide') ? 200 : 10),
+    })
+    expect(await nodesToWiden(dotOf('a', 'wide 1', 'a'))).toEqual([{ id: 'D1', width: 3.0 }])
+    expect(sized).toEqual(['digraph {\nnode [pos="0,0!"];\nN0 [shape=box, label="a"];\nN1 [shape=box, label="wide 1"];\n}\n'])
+
+    // After an edit only the new statement is sized; the others are known, wherever they are.
+    expect(await nodesToWiden(dotOf('wide 1', 'b', 'a'))).toEqual([{ id: 'D0', width: 3.0 }])
+    expect(sized.at(-1)).toBe('digraph {\nnode [pos="0,0!"];\nN0 [shape=box, label="b"];\n}\n')
+    expect(await nodesToWiden(dotOf('b', 'a'))).toEqual([])
+    expect(sized).toHaveLength(2)
   })
 })
