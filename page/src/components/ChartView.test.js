@@ -73,6 +73,21 @@ describe('ChartView', () => {
     expect(viewOf(wrapper).scale).toBe(FIT)
   })
 
+  it("zooms at the fingers for the application's pinch events", () => {
+    const wrapper = mountView()
+    wrapper.vm.actualSize()
+    const before = viewOf(wrapper)
+    const pinch = (factor) =>
+      wrapper.find('#img').element.dispatchEvent(new CustomEvent('tarnwick-pinch', { bubbles: true, detail: { factor, x: 100, y: 50 } }))
+    pinch(1.5)
+    pinch(4 / 3)
+    const after = viewOf(wrapper)
+    expect(after.scale).toBeCloseTo(2, 12)
+    // The picture's point under the fingers (the pane's box is at 0, 0 in jsdom) stays there.
+    expect((100 - after.x) / after.scale).toBeCloseTo((100 - before.x) / before.scale, 9)
+    expect((50 - after.y) / after.scale).toBeCloseTo((50 - before.y) / before.scale, 9)
+  })
+
   it('brings a rectangle of the picture into view at the scale it has', () => {
     const wrapper = mountView()
     wrapper.vm.actualSize()
