@@ -18,7 +18,6 @@ function chainDot(boxes, label = LONG) {
   ].join('\n')
 }
 const CHAIN = 'int main() { chain }'
-const CHAIN_TEXT = CHAIN
 
 let dist
 let server
@@ -57,6 +56,7 @@ async function showChain(code, dot) {
   await expect.poll(async () => (await shownTexts(page)).includes(first)).toBe(true)
 }
 
+const shell = () => page.evaluate(() => window.standInShell)
 // The picture's place in the chart's viewport and its scale (1: Graphviz's points at 96 dpi).
 const picture = () =>
   page.evaluate(() => {
@@ -76,7 +76,7 @@ const picture = () =>
 const pointUnder = (shown, at) => ({ x: (at.x - shown.left) / shown.width, y: (at.y - shown.top) / shown.height })
 // Waits for the view to settle after an input (Vue applies it on the next tick).
 const settled = async (before) => {
-  await expect.poll(async () => JSON.stringify(await picture())).not.toBe(JSON.stringify(before))
+  await expect.poll(async () => JSON.stringify(await picture()), { timeout: 10000 }).not.toBe(JSON.stringify(before))
   return picture()
 }
 // Presses `key` and resolves with the view it led to.
@@ -177,10 +177,16 @@ describe('moving around', () => {
     expect(back.scale).toBeCloseTo(1, 3)
     expect(fit).toEqual(fittedView)
 
-    await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.focus())
+    // The edited texts chart as before, so the chart stays as it is unless a key zooms it.
+    await page.evaluate(([texts, dot]) => {
+      for (const text of texts) window.standInShell.answers[text] = { ok: true, dot }
+      document.querySelector('.CodeMirror').CodeMirror.focus()
+    }, [[`${CHAIN}1`, `${CHAIN}1+`], chainDot(60)])
     await page.keyboard.press('End')
     await page.keyboard.type('1+')
-    expect(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())).toBe(`${CHAIN_TEXT}1+`)
+    await expect.poll(() => page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())).toBe(`${CHAIN}1+`)
+    await page.waitForTimeout(700)
+    expect((await shell()).generated.map((call) => call.code).slice(-1)).toEqual([`${CHAIN}1+`])
     expect(await picture()).toEqual(fittedView)
   })
 
@@ -204,6 +210,36 @@ describe('moving around', () => {
     expect((await settled(actual)).scale).toBeCloseTo(0.8, 3)
     await page.click('.chart-zoom-fit')
     expect(await settled(actual)).toEqual(fittedView)
+  })
+})
+
+describe('a big chart seen close up', () => {
+  it('renders only the boxes and arrows near the view, and all of them again when fitted', async () => {
+    // 402 boxes (begin and end too) and 401 arrows.
+    await showChain('int main() { long chain }', chainDot(400).replace('step(0,', 'start('))
+    const counts = () =>
+      page.evaluate(() => {
+        const view = document.querySelector('.chart-view').getBoundingClientRect()
+        const parts = [...document.querySelectorAll('#img > svg > g > g')]
+        const rendered = parts.filter((part) => part.style.display !== 'none')
+        const inView = rendered.filter((part) => {
+          const box = part.getBoundingClientRect()
+          return box.bottom > view.top && box.top < view.bottom && box.right > view.left && box.left < view.right
+        })
+        return { parts: parts.length, rendered: rendered.length, inView: inView.length }
+      })
+    expect(await counts()).toEqual({ parts: 803, rendered: 803, inView: 803 })
+    await focusChart()
+    await press('1')
+    const { viewport } = await picture()
+    await page.mouse.move(viewport.left + 100, viewport.top + 100)
+    for (let i = 0; i < 20; i++) await page.mouse.wheel(0, 2000)
+    await expect.poll(async () => (await picture()).top).toBeLessThan(-30000)
+    const close = await counts()
+    expect(close.rendered).toBeLessThan(100)
+    expect(close.inView).toBeGreaterThan(3)
+    await press('0')
+    expect(await counts()).toEqual({ parts: 803, rendered: 803, inView: 803 })
   })
 })
 

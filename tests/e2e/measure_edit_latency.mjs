@@ -12,7 +12,9 @@
 // 3. start → first chart: the program started afresh, from its launch (the WebDriver session's
 //    request, wall clock) and from the page's navigation start (page clock) to the first picture.
 // Usage: node measure_edit_latency.mjs PROGRAM [KEY_PRESSES] [STARTS] [LARGEST]
-//        (defaults 20, 5 and 10000: the generated functions up to LARGEST statements)
+//        (defaults 20, 5 and 10000: the generated functions up to LARGEST statements; 2. only
+//        when LARGEST is 3,000 or more, 3. only when STARTS is above 0, so that "20 0 200"
+//        times the edits alone, also of an earlier build)
 import { cpus } from 'node:os'
 import { startApp } from './app_session.mjs'
 import { FIRST_STATEMENT, SAMPLE_PROGRAM, generatedProgram } from './programs.mjs'
@@ -22,7 +24,7 @@ const [program, pressesArgument = '20', startsArgument = '5', largestArgument = 
 const presses = Number(pressesArgument)
 const starts = Number(startsArgument)
 const largest = Number(largestArgument)
-if (!program || !(presses > 0) || !(starts > 0) || !(largest > 0)) {
+if (!program || !(presses > 0) || !(starts >= 0) || !(largest > 0)) {
   console.error('usage: node measure_edit_latency.mjs PROGRAM [KEY_PRESSES] [STARTS] [LARGEST]')
   process.exit(2)
 }
@@ -186,7 +188,8 @@ async function measureStart() {
   const app = await startApp(program)
   try {
     const pageClock = await waitFor('the first chart', async () => {
-      const at = await app.session.execute(`return document.querySelector('#img') ? performance.now() : null`)
+      const at = await app.session.execute(`${PICTURE_OF}
+        return pictureOf(document.querySelector('#split-1 .container')) ? performance.now() : null`)
       if (at !== null) return at
       throw new Error('no chart yet')
     }, { intervalMs: 10 })
@@ -224,9 +227,13 @@ const sizes = [
 console.log('tarnwick-gui figures, page clock, ms as median (min–max)')
 console.log(`machine: ${cpus().length} × ${cpus()[0].model}; Xvfb, WebKit painting on the CPU\n`)
 
+// Whether the first chart is shown (in this build or an earlier one).
+const FIRST_CHART = `${PICTURE_OF}
+  return !!pictureOf(document.querySelector('#split-1 .container'))`
+
 const app = await startApp(program)
 try {
-  await app.waitForNewPicture(null)
+  await waitFor('the first chart', () => app.session.execute(FIRST_CHART))
   const rows = []
   for (const { name, program: { statements, text }, presses: count } of sizes) {
     const results = await measureProgram(app, text, count)
@@ -237,22 +244,26 @@ try {
   console.log('1. key press → updated flowchart')
   printTable(['program', 'statements', 'presses', 'SVG bytes', 'key → call', 'call → answer', 'key → new picture', 'key → drawn'], rows)
 
-  const big = generatedProgram(3000)
-  const typing = await measureTypingDuringLayout(app, big.text, presses)
-  console.log(`2. key press → character drawn in the editor while a ${big.statements}-statement chart is laid out`)
-  const during = typing.filter((result) => result.laying)
-  printTable(['key presses', 'while laying out', 'key → drawn'], [[String(typing.length), String(during.length), summary(typing.map((r) => r.latency))]])
+  if (largest >= 3000) {
+    const big = generatedProgram(3000)
+    const typing = await measureTypingDuringLayout(app, big.text, presses)
+    console.log(`2. key press → character drawn in the editor while a ${big.statements}-statement chart is laid out`)
+    const during = typing.filter((result) => result.laying)
+    printTable(['key presses', 'while laying out', 'key → drawn'], [[String(typing.length), String(during.length), summary(typing.map((r) => r.latency))]])
+  }
 } finally {
   await app.stop()
 }
 
-const startResults = []
-for (let i = 0; i < starts; i++) startResults.push(await measureStart())
-console.log(`3. start → first chart, ${starts} starts`)
-printTable(
-  ['from', 'to the first chart'],
-  [
-    ['launch (wall clock)', summary(startResults.map((r) => r.wall))],
-    ['page navigation start (page clock)', summary(startResults.map((r) => r.page))],
-  ],
-)
+if (starts > 0) {
+  const startResults = []
+  for (let i = 0; i < starts; i++) startResults.push(await measureStart())
+  console.log(`3. start → first chart, ${starts} starts`)
+  printTable(
+    ['from', 'to the first chart'],
+    [
+      ['launch (wall clock)', summary(startResults.map((r) => r.wall))],
+      ['page navigation start (page clock)', summary(startResults.map((r) => r.page))],
+    ],
+  )
+}

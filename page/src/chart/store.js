@@ -19,10 +19,11 @@ export function createChartStore({ code = '', layoutService }) {
     // What the last conversion left out of its chart ({ entries: see left-out-answer.js, code:
     // the text converted }); no entries after a failure.
     leftOut: { entries: [], code },
-    layout: { status: 'idle', boxes: 0, svg: '', svgDot: '', error: '' },
+    // svgFunction: the name of the function svg is the chart of.
+    layout: { status: 'idle', boxes: 0, svg: '', svgDot: '', svgFunction: '', error: '' },
   })
 
-  async function layOut(dot) {
+  async function layOut(dot, functionName) {
     const { layout } = state
     layout.status = dot ? 'running' : 'idle'
     layout.boxes = boxCount(dot)
@@ -30,7 +31,7 @@ export function createChartStore({ code = '', layoutService }) {
     try {
       const svg = await layoutService.layout(dot)
       if (state.dot !== dot) return
-      if (dot) Object.assign(layout, { svg, svgDot: dot })
+      if (dot) Object.assign(layout, { svg, svgDot: dot, svgFunction: functionName })
       layout.status = dot ? 'done' : 'idle'
     } catch (failure) {
       if (failure instanceof LayoutAbandoned || state.dot !== dot) return
@@ -64,7 +65,7 @@ export function createChartStore({ code = '', layoutService }) {
       state.functionName = functionName
       if (answer.dot === state.dot) return
       state.dot = answer.dot
-      layOut(answer.dot)
+      layOut(answer.dot, functionName)
     },
   }
 }

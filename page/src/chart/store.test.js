@@ -44,7 +44,7 @@ describe('the chart store', () => {
     expect(store.state.layout).toMatchObject({ status: 'running', boxes: 2, svg: '' })
     layouts.jobs[0].finish('<svg>A</svg>')
     await flush()
-    expect(store.state.layout).toMatchObject({ status: 'done', svg: '<svg>A</svg>', svgDot: DOT_A })
+    expect(store.state.layout).toMatchObject({ status: 'done', svg: '<svg>A</svg>', svgDot: DOT_A, svgFunction: 'main' })
 
     store.applyConversion({ ok: true, dot: DOT_A }, 'a ')
     expect(layouts.layout).toHaveBeenCalledTimes(1)
@@ -54,12 +54,12 @@ describe('the chart store', () => {
     const layouts = controlledLayouts()
     const store = createChartStore({ layoutService: layouts })
     store.applyConversion({ ok: true, dot: DOT_A }, 'a')
-    store.applyConversion({ ok: true, dot: DOT_B }, 'b')
+    store.applyConversion({ ok: true, dot: DOT_B }, 'b', 'area')
     await flush()
     expect(store.state.layout).toMatchObject({ status: 'running', boxes: 1, error: '' })
     layouts.jobs[1].finish('<svg>B</svg>')
     await flush()
-    expect(store.state.layout).toMatchObject({ status: 'done', svg: '<svg>B</svg>', svgDot: DOT_B })
+    expect(store.state.layout).toMatchObject({ status: 'done', svg: '<svg>B</svg>', svgDot: DOT_B, svgFunction: 'area' })
   })
 
   it('records a failed layout with its reason and keeps the older picture apart from it', async () => {

@@ -4,7 +4,6 @@
 // even if some text reached the SVG unescaped.
 
 const SVG_NS = 'http://www.w3.org/2000/svg'
-const XLINK_NS = 'http://www.w3.org/1999/xlink'
 
 // What Graphviz's SVG output is made of.
 const DRAWING_ELEMENTS = new Set([
@@ -22,16 +21,21 @@ export class PictureRefused extends Error {
 }
 
 // Removes what is no drawing: other elements with all they hold, event handler attributes and
-// links that lead anywhere but into the picture itself.
-function makeInert(element) {
-  for (const child of [...element.children]) {
-    if (child.namespaceURI !== SVG_NS || !DRAWING_ELEMENTS.has(child.localName)) child.remove()
-    else makeInert(child)
-  }
-  for (const attribute of [...element.attributes]) {
-    const name = attribute.localName.toLowerCase()
-    const link = name === 'href' && (attribute.namespaceURI === null || attribute.namespaceURI === XLINK_NS)
-    if (name.startsWith('on') || (link && !attribute.value.startsWith('#'))) element.removeAttributeNode(attribute)
+// links that lead anywhere but into the picture itself. One pass over a flat list of all the
+// elements, from the last: what a removed element held comes after it and has been seen.
+function makeInert(root) {
+  const elements = root.getElementsByTagName('*')
+  for (let i = elements.length - 1; i >= -1; i--) {
+    const element = i < 0 ? root : elements[i]
+    if (i >= 0 && (element.namespaceURI !== SVG_NS || !DRAWING_ELEMENTS.has(element.localName))) {
+      element.remove()
+      continue
+    }
+    for (const name of element.getAttributeNames()) {
+      const lower = name.toLowerCase()
+      const link = lower === 'href' || lower.endsWith(':href')
+      if (lower.startsWith('on') || (link && !element.getAttribute(name).startsWith('#'))) element.removeAttribute(name)
+    }
   }
 }
 

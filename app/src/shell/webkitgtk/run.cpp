@@ -17,6 +17,7 @@
 #include "gobject_ptr.h"
 #include "page_guard.h"
 #include "page_services.h"
+#include "touchpad_pinch.h"
 #include "shell/restart_budget.h"
 #include "shell/shell.h"
 
@@ -174,6 +175,7 @@ std::expected<void, std::string> Builder::run(const Context& context) && {
   const std::string entry = std::string(webkitgtk::kPageOrigin) + context.window.entry;
   webkitgtk::PageGuard guard(WEBKIT_WEB_VIEW(view), entry);
   webkitgtk::prune_context_menus(WEBKIT_WEB_VIEW(view));
+  webkitgtk::forward_touchpad_pinches(WEBKIT_WEB_VIEW(view));
   automation.view = WEBKIT_WEB_VIEW(view);
   if (kAutomation) {
     webkit_web_context_set_automation_allowed(web_context.get(), TRUE);
