@@ -37,6 +37,11 @@ constexpr std::string_view kSampleDot =
     "D0 -> D4;\n"
     "}\n";
 
+// One entry of generate_chart's `nodes`: a DOT id and the bytes of the code its box shows.
+nlohmann::json node(std::string_view id, std::size_t offset, std::size_t length) {
+  return {{"id", id}, {"offset", offset}, {"length", length}};
+}
+
 std::string code_args(std::string_view code) {
   return nlohmann::json{{"code", code}}.dump();
 }
@@ -125,9 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
              Fail("command generate_tikz not found")},
         Case{"EmptyName", "", code_args(kSample), Fail("command  not found")},
         // generate_chart answers failures of the conversion as results, with their span.
+        // Each node with the bytes it shows: begin the head, end the closing brace.
         Case{"ChartOfSample", "generate_chart", code_args(kSample),
-             Ok(nlohmann::json{
-                 {"ok", true}, {"dot", kSampleDot}, {"left_out", nlohmann::json::array()}}
+             Ok(nlohmann::json{{"ok", true},
+                               {"dot", kSampleDot},
+                               {"left_out", nlohmann::json::array()},
+                               {"nodes",
+                                {node("D0", 41, 10), node("D1", 108, 1), node("D4", 56, 9),
+                                 node("D6", 68, 14), node("D8", 85, 22)}}}
                     .dump())},
         Case{
             "ChartOfEmptyCode", "generate_chart", code_args(""),
@@ -166,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "D4 -> D1;\n"
                                 "D0 -> D4;\n"
                                 "}\n"},
-                               {"left_out", nlohmann::json::array()}}
+                               {"left_out", nlohmann::json::array()},
+                               // Offsets and lengths count UTF-8 bytes.
+                               {"nodes", {node("D0", 0, 10), node("D1", 29, 1), node("D4", 13, 15)}}}
                     .dump())},
         Case{"ChartCodeIsNumber", "generate_chart", R"({"code": 1})",
              Fail(std::string(kBadChartArgs) +
@@ -185,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "D4 -> D1;\n"
                                 "D0 -> D4;\n"
                                 "}\n"},
-                               {"left_out", nlohmann::json::array()}}
+                               {"left_out", nlohmann::json::array()},
+                               {"nodes", {node("D0", 0, 10), node("D1", 23, 1), node("D4", 13, 9)}}}
                     .dump())},
         Case{"ChartAllStatementsIsText", "generate_chart",
              R"({"code": "int main() {}", "all_statements": "yes"})",
