@@ -20,6 +20,9 @@ export function createChartStore({ code = '', layoutService }) {
     // the text converted }); no entries after a failure.
     leftOut: { entries: [], code },
     layout: { status: 'idle', boxes: 0, svg: '', svgDot: '', error: '' },
+    // The nodes of the last successful conversion with the UTF-8 bytes of `code` each shows:
+    // { code, list: [{ id, offset, length }] }.
+    nodes: { code: '', list: [] },
   })
 
   async function layOut(dot) {
@@ -45,7 +48,7 @@ export function createChartStore({ code = '', layoutService }) {
     setCode(text) {
       state.code = text
     },
-    // Applies one conversion answer ({ ok, dot, leftOut } or { ok: false, message, span,
+    // Applies one conversion answer ({ ok, dot, leftOut, nodes } or { ok: false, message, span,
     // explanation }) for the text `code`, a chart of the function `functionName` (its name as
     // written); a new DOT text starts its layout, which makes any running one obsolete.
     applyConversion(answer, code, functionName = 'main') {
@@ -62,6 +65,8 @@ export function createChartStore({ code = '', layoutService }) {
       }
       state.conversionError = null
       state.functionName = functionName
+      // Also for the same DOT text: the code, and so where each statement stands, may differ.
+      state.nodes = { code, list: answer.nodes ?? [] }
       if (answer.dot === state.dot) return
       state.dot = answer.dot
       layOut(answer.dot)

@@ -118,6 +118,7 @@ describe('generateChart', () => {
           { ...range, chartedOnRequest: true },
           { ...range, kind: 'case_statement', offset: 81, line: 4, chartedOnRequest: false },
         ],
+        nodes: [],
       })
       expect(shell.invoke.postMessage).toHaveBeenLastCalledWith({
         cmd: 'generate_chart',
