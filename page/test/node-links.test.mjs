@@ -155,6 +155,11 @@ describe('hovering', () => {
     await page.mouse.move(target.left + 1, (target.top + target.bottom) / 2)
     await page.waitForFunction((id) => document.querySelector('#img > svg g.node.node-link-hover > title')?.textContent === id, idOf(STATEMENTS[6]))
     expect(await page.locator('.node-link-text-hover').count()).toBe(0)
+
+    // Right of the line's end is no text: the statement's box is no longer marked.
+    const editorBox = await page.locator('.CodeMirror').boundingBox()
+    await page.mouse.move(editorBox.x + editorBox.width - 30, (target.top + target.bottom) / 2)
+    await page.waitForFunction(() => !document.querySelector('#img > svg g.node.node-link-hover'))
   })
 })
 

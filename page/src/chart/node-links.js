@@ -33,15 +33,18 @@ export function innermostAt(ranges, index) {
 // The DOT id of a Graphviz node group: the text of its <title>.
 const idOf = (group) => group.querySelector(':scope > title')?.textContent ?? null
 
-// The links of one page. attachEditor(codeMirror) and attachChart(root, view) say where the
-// two sides are: `root` an element holding the chart's SVG (its node groups are found there,
-// now and after every new picture), `view` a function answering the chart view
-// ({ bringIntoView(element) }) or null. setNodes(code, nodes) gives the nodes of the chart of
-// `code`; chartChanged() tells that a new picture is shown. dispose() undoes it all.
+// The links of one page. attachEditor(codeMirror) and attachChart(root, view, current) say
+// where the two sides are: `root` an element holding the chart (events on its node groups are
+// heard there), `view` a function answering the chart view ({ svgElement(), bringIntoView() })
+// or null, `current` a function telling whether the picture shown is that of the nodes given
+// last (not an older one still shown while the newer is laid out). setNodes(code, nodes) gives
+// the nodes of the chart of `code`; chartChanged() tells that the picture, or whether it is
+// current, changed. dispose() undoes it all.
 export function createNodeLinks() {
   let editor = null
   let chartRoot = null
   let chartView = () => null
+  let pictureCurrent = () => true
   let ranges = []
   let rangesCode = null
   // Edits since the editor last held rangesCode; the ranges hold while it is 0.
@@ -49,18 +52,18 @@ export function createNodeLinks() {
   let groups = new Map()
   let groupsOf = null
   const state = { current: null, boxHovered: null, textHovered: null }
+  // The box last brought into view for the caret, and the groups that carry a class of ours.
+  let revealed = null
+  let painted = []
   let textMark = null
   const removers = []
 
   const linked = () => editor !== null && edits === 0 && ranges.length > 0
   const rangeOf = (id) => ranges.find((range) => range.id === id) ?? null
 
-  function svgShown() {
-    return chartRoot?.querySelector('svg') ?? null
-  }
   // The node groups of the picture shown, by id, found again once the picture changed.
   function nodeGroups() {
-    const svg = svgShown()
+    const svg = chartView()?.svgElement?.() ?? null
     if (svg !== groupsOf) {
       groupsOf = svg
       groups = new Map()
@@ -69,13 +72,28 @@ export function createNodeLinks() {
     return groups
   }
 
-  // Puts each box's classes as the state says.
+  // Puts the classes on the boxes the state names, and takes them off the others.
   function paintBoxes() {
-    const hovered = new Set([state.boxHovered, state.textHovered])
-    for (const [id, group] of nodeGroups()) {
-      group.classList.toggle(CURRENT_CLASS, linked() && id === state.current)
-      group.classList.toggle(HOVER_CLASS, linked() && hovered.has(id))
+    for (const group of painted) group.classList.remove(CURRENT_CLASS, HOVER_CLASS)
+    painted = []
+    if (!linked() || !pictureCurrent()) return
+    const found = nodeGroups()
+    const paint = (id, name) => {
+      const group = id && found.get(id)
+      if (!group) return
+      group.classList.add(name)
+      painted.push(group)
     }
+    paint(state.current, CURRENT_CLASS)
+    paint(state.boxHovered, HOVER_CLASS)
+    paint(state.textHovered, HOVER_CLASS)
+  }
+
+  function reveal(id) {
+    const group = linked() && pictureCurrent() ? nodeGroups().get(id) : null
+    if (!group) return
+    chartView()?.bringIntoView(group)
+    revealed = id
   }
 
   function editorRange(id) {
@@ -90,14 +108,13 @@ export function createNodeLinks() {
     if (range) textMark = editor.markText(range.from, range.to, { className: TEXT_HOVER_CLASS })
   }
 
-  // The caret's box; brought into view only when the caret moved onto another box.
-  function followCaret({ reveal }) {
+  // The caret's box; brought into view when the caret moved onto another box.
+  function followCaret({ moved }) {
     const next = linked() ? innermostAt(ranges, editor.indexFromPos(editor.getCursor('head'))) : null
-    const moved = next !== state.current
+    const changed = next !== state.current
     state.current = next
     paintBoxes()
-    const group = next && nodeGroups().get(next)
-    if (reveal && moved && group) chartView()?.bringIntoView(group)
+    if (moved && changed && next) reveal(next)
   }
 
   function select(id) {
@@ -125,8 +142,10 @@ export function createNodeLinks() {
     let id = null
     if (pointer && linked()) {
       const position = editor.coordsChar({ left: pointer.x, top: pointer.y }, 'window')
-      // Above or below the text is no text.
-      if (!position.outside) id = innermostAt(ranges, editor.indexFromPos(position))
+      // Above or below the text, or right of a line's end, is no text.
+      const lineEnd = position.ch === editor.getLine(position.line).length
+      const pastEnd = lineEnd && pointer.x > editor.charCoords(position, 'window').left + 2
+      if (!position.outside && !pastEnd) id = innermostAt(ranges, editor.indexFromPos(position))
     }
     if (id === state.textHovered) return
     state.textHovered = id
@@ -141,7 +160,7 @@ export function createNodeLinks() {
         edits++
         textMark?.clear()
       }
-      const onCaret = () => followCaret({ reveal: true })
+      const onCaret = () => followCaret({ moved: true })
       editor.on('change', onChange)
       editor.on('cursorActivity', onCaret)
       removers.push(() => {
@@ -157,11 +176,12 @@ export function createNodeLinks() {
         pointer = null
         hoverFrame ||= requestAnimationFrame(hoverText)
       })
-      followCaret({ reveal: false })
+      followCaret({ moved: false })
     },
-    attachChart(root, view) {
+    attachChart(root, view, current = () => true) {
       chartRoot = root
       chartView = view
+      pictureCurrent = current
       listen(root, 'click', (event) => {
         const group = groupAt(event)
         if (group) select(idOf(group))
@@ -185,10 +205,12 @@ export function createNodeLinks() {
       ranges = nodeRanges(code, nodes)
       rangesCode = code
       edits = editor && editor.getValue() === code ? 0 : 1
-      followCaret({ reveal: false })
+      followCaret({ moved: false })
     },
+    // Where typing made the caret's statement another box, the new picture shows it.
     chartChanged() {
       paintBoxes()
+      if (state.current && state.current !== revealed && editor?.hasFocus()) reveal(state.current)
     },
     dispose() {
       cancelAnimationFrame(hoverFrame)

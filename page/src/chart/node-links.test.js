@@ -56,6 +56,7 @@ describe('createNodeLinks', () => {
   let editor
   let root
   let view
+  let pictureCurrent
   let links
   const group = (id) => root.querySelector(`#node_${id}`)
   const classed = (name) => [...root.querySelectorAll(`g.node.${name}`)].map((g) => g.id.slice(5))
@@ -83,10 +84,11 @@ describe('createNodeLinks', () => {
     root.className = 'chart-view'
     root.append(picture(['D0', 'D1', 'D4', 'D5', 'D7']))
     document.body.append(root)
-    view = { bringIntoView: vi.fn() }
+    view = { bringIntoView: vi.fn(), svgElement: () => root.querySelector('svg') }
+    pictureCurrent = true
     links = createNodeLinks()
     links.attachEditor(editor)
-    links.attachChart(root, () => view)
+    links.attachChart(root, () => view, () => pictureCurrent)
     links.setNodes(CODE, NODES)
   })
   afterEach(() => {
@@ -150,10 +152,37 @@ describe('createNodeLinks', () => {
     expect(editor.getSelection()).toBe('y++;')
   })
 
-  it('highlights the caret box again in a new picture', () => {
+  it('highlights the caret box again in a new picture, and none in an older one', () => {
     caretOn('(a)')
     root.replaceChildren(picture(['D0', 'D1', 'D5']))
     links.chartChanged()
     expect(classed(CURRENT_CLASS)).toEqual(['D5'])
+    // The picture of an older text, still shown while the newer one is laid out.
+    pictureCurrent = false
+    links.chartChanged()
+    expect(classed(CURRENT_CLASS)).toEqual([])
+    pictureCurrent = true
+    links.chartChanged()
+    expect(classed(CURRENT_CLASS)).toEqual(['D5'])
+  })
+
+  it("brings the box of the statement being typed into the new picture's view", () => {
+    caretOn('y++;')
+    expect(view.bringIntoView).toHaveBeenCalledTimes(1)
+    vi.spyOn(editor, 'hasFocus').mockReturnValue(true)
+    // A statement typed after y++; gets a box of its own, with the caret in it.
+    caretOn('y++;', 4)
+    editor.replaceSelection('\n    z--;')
+    const code = editor.getValue()
+    pictureCurrent = false
+    links.setNodes(code, [nodeOf(code, 'D7', 'y++;'), nodeOf(code, 'D9', 'z--;')])
+    expect(view.bringIntoView).toHaveBeenCalledTimes(1)
+    root.replaceChildren(picture(['D0', 'D1', 'D7', 'D9']))
+    pictureCurrent = true
+    links.chartChanged()
+    expect(classed(CURRENT_CLASS)).toEqual(['D9'])
+    expect(view.bringIntoView).toHaveBeenLastCalledWith(group('D9'))
+    links.chartChanged()
+    expect(view.bringIntoView).toHaveBeenCalledTimes(2)
   })
 })
