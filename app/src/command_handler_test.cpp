@@ -166,20 +166,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "chart (such as throw or try) take their labels with them"},
                    {"span", {{"offset", 13}, {"length", 13}}}}}}
                     .dump())},
-        Case{"ChartOfNonAscii", "generate_chart", code_args("int main() { puts(\"流程\"); }"),
-             Ok(nlohmann::json{{"ok", true},
-                               {"dot",
-                                "digraph {\n"
-                                "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-                                "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-                                "D4 [shape=box, label=\"puts(\\\"流程\\\");\"];\n"
-                                "D4 -> D1;\n"
-                                "D0 -> D4;\n"
-                                "}\n"},
-                               {"left_out", nlohmann::json::array()},
-                               // Offsets and lengths count UTF-8 bytes.
-                               {"nodes", {node("D0", 0, 10), node("D1", 29, 1), node("D4", 13, 15)}}}
-                    .dump())},
+        Case{
+            "ChartOfNonAscii", "generate_chart", code_args("int main() { puts(\"流程\"); }"),
+            Ok(nlohmann::json{{"ok", true},
+                              {"dot",
+                               "digraph {\n"
+                               "D0 [shape=box, style=rounded, label=\"begin\"];\n"
+                               "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
+                               "D4 [shape=box, label=\"puts(\\\"流程\\\");\"];\n"
+                               "D4 -> D1;\n"
+                               "D0 -> D4;\n"
+                               "}\n"},
+                              {"left_out", nlohmann::json::array()},
+                              // Offsets and lengths count UTF-8 bytes.
+                              {"nodes", {node("D0", 0, 10), node("D1", 29, 1), node("D4", 13, 15)}}}
+                   .dump())},
         Case{"ChartCodeIsNumber", "generate_chart", R"({"code": 1})",
              Fail(std::string(kBadChartArgs) +
                   "[json.exception.type_error.302] type must be string, but is number")},
@@ -211,11 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NothingToRestore", "take_restored_text", "{}", Ok("null")},
         // function_at: null charts main; any other value but a byte offset is refused before
         // the library runs.
-        Case{"ChartAtNull", "generate_chart",
-             R"({"code": "int f() { a(); }\nint main() { b(); }", "function_at": null})",
-             Ok(nlohmann::json{
-                 {"ok", true}, {"dot", one_box_dot("b();")}, {"left_out", nlohmann::json::array()}}
-                    .dump())},
+        Case{
+            "ChartAtNull", "generate_chart",
+            R"({"code": "int f() { a(); }\nint main() { b(); }", "function_at": null})",
+            Ok(nlohmann::json{{"ok", true},
+                              {"dot", one_box_dot("b();")},
+                              {"left_out", nlohmann::json::array()},
+                              {"nodes", {node("D0", 17, 10), node("D1", 35, 1), node("D4", 30, 4)}}}
+                   .dump())},
         Case{"ChartAtIsText", "generate_chart", R"({"code": "int main() {}", "function_at": "0"})",
              Fail(std::string(kBadFunctionAt) + "\"0\"")},
         Case{"ChartAtIsNegative", "generate_chart",
