@@ -89,11 +89,16 @@ export function createNodeLinks() {
     paint(state.textHovered, HOVER_CLASS)
   }
 
+  // Brings the box into view when some of it lies outside the chart's viewport; one in view
+  // stays where it is, and so does the view.
   function reveal(id) {
     const group = linked() && pictureCurrent() ? nodeGroups().get(id) : null
     if (!group) return
-    chartView()?.bringIntoView(group)
     revealed = id
+    const box = group.getBoundingClientRect()
+    const room = (group.closest('.chart-view') ?? chartRoot).getBoundingClientRect()
+    const inside = box.left >= room.left && box.right <= room.right && box.top >= room.top && box.bottom <= room.bottom
+    if (!inside) chartView()?.bringIntoView(group)
   }
 
   function editorRange(id) {

@@ -57,6 +57,7 @@ describe('createNodeLinks', () => {
   let root
   let view
   let pictureCurrent
+  let inView
   let links
   const group = (id) => root.querySelector(`#node_${id}`)
   const classed = (name) => [...root.querySelectorAll(`g.node.${name}`)].map((g) => g.id.slice(5))
@@ -85,6 +86,12 @@ describe('createNodeLinks', () => {
     root.append(picture(['D0', 'D1', 'D4', 'D5', 'D7']))
     document.body.append(root)
     view = { bringIntoView: vi.fn(), svgElement: () => root.querySelector('svg') }
+    // The chart's viewport at (0, 0) 100 × 100; the boxes outside it unless a test moves them in.
+    inView = new Set()
+    vi.spyOn(Element.prototype, 'getBoundingClientRect').mockImplementation(function () {
+      if (this === root) return new DOMRect(0, 0, 100, 100)
+      return inView.has(this.id) ? new DOMRect(10, 10, 20, 10) : new DOMRect(10, 500, 20, 10)
+    })
     pictureCurrent = true
     links = createNodeLinks()
     links.attachEditor(editor)
@@ -118,6 +125,11 @@ describe('createNodeLinks', () => {
     expect(view.bringIntoView).toHaveBeenCalledTimes(2)
     caretOn('{\n    y', 0) // between statements: no box
     expect(classed(CURRENT_CLASS)).toEqual([])
+    // A box already in view stays where it is.
+    inView.add('node_D4')
+    caretOn('x = "é🚀";')
+    expect(classed(CURRENT_CLASS)).toEqual(['D4'])
+    expect(view.bringIntoView).toHaveBeenCalledTimes(2)
   })
 
   it('marks the text of a hovered box, and the box of hovered text', () => {
