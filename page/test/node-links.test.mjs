@@ -129,8 +129,16 @@ describe('the caret', () => {
     expect(await classedBoxes('node-link-current')).toEqual([idOf(last)])
     await page.waitForFunction(() => true) // one turn for the view's transform
     expect(await inView(idOf(last))).toBe(true)
-    const current = await box(idOf(last)).evaluate((g) => getComputedStyle(g.querySelector('polygon')).strokeWidth)
-    expect(current).toBe('3px')
+    const shape = () =>
+      box(idOf(last)).evaluate((g) => {
+        const style = getComputedStyle(g.querySelector('polygon'))
+        return { fill: style.fill, strokeWidth: style.strokeWidth, text: getComputedStyle(g.querySelector('text')).fill }
+      })
+    expect(await shape()).toEqual({ fill: 'rgb(219, 232, 255)', strokeWidth: '3px', text: 'rgb(0, 0, 0)' })
+    // Under the dark preference the texts are light, and the fill dark.
+    await page.emulateMedia({ colorScheme: 'dark' })
+    expect(await shape()).toEqual({ fill: 'rgb(29, 58, 102)', strokeWidth: '3px', text: 'rgb(222, 222, 222)' })
+    await page.emulateMedia({ colorScheme: 'light' })
 
     // Off the statements (the indentation before one), no box is highlighted.
     await caretOn(last, -1)
