@@ -91,12 +91,23 @@ json explanation_of(const ConversionError& error, const std::string& code) {
 
 // The outcome as a value the page reads: the failure is a result too, with its span and its
 // explanation.
+// Each node's DOT id with the bytes of `code` it shows.
+json nodes_of(const std::vector<ChartNode>& nodes) {
+  json listed = json::array();
+  for (const ChartNode& node : nodes)
+    listed.push_back(json{{"id", node.id},
+                          {"offset", node.source.begin},
+                          {"length", node.source.end - node.source.begin}});
+  return listed;
+}
+
 Answer generate_chart(const std::string& code, const Options& options) {
   auto done = convert(code, options);
   if (done)
     return to_text(json{{"ok", true},
                         {"dot", std::move(done->text)},
-                        {"left_out", left_out_answer(done->left_out, code)}});
+                        {"left_out", left_out_answer(done->left_out, code)},
+                        {"nodes", nodes_of(done->nodes)}});
   json span = nullptr;
   if (const DiagnosticSpan* s = done.error().span()) span = span_of(s->offset, s->length);
   return to_text(json{{"ok", false},
@@ -111,7 +122,8 @@ std::expected<Options, std::string> chart_options(std::string_view command, cons
   if (!function_at) return std::unexpected(function_at.error());
   const auto all = read_optional_argument<bool>(command, args, "all_statements");
   if (!all) return std::unexpected(all.error());
-  return Options{.function_at = *function_at, .all_statements = all->value_or(false)};
+  return Options{
+      .function_at = *function_at, .all_statements = all->value_or(false), .node_sources = true};
 }
 
 json range_of(const SourceRange& range) {

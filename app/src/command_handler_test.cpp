@@ -37,6 +37,11 @@ constexpr std::string_view kSampleDot =
     "D0 -> D4;\n"
     "}\n";
 
+// One entry of generate_chart's `nodes`: a DOT id and the bytes of the code its box shows.
+nlohmann::json node(std::string_view id, std::size_t offset, std::size_t length) {
+  return {{"id", id}, {"offset", offset}, {"length", length}};
+}
+
 std::string code_args(std::string_view code) {
   return nlohmann::json{{"code", code}}.dump();
 }
@@ -125,9 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
              Fail("command generate_tikz not found")},
         Case{"EmptyName", "", code_args(kSample), Fail("command  not found")},
         // generate_chart answers failures of the conversion as results, with their span.
+        // Each node with the bytes it shows: begin the head, end the closing brace.
         Case{"ChartOfSample", "generate_chart", code_args(kSample),
-             Ok(nlohmann::json{
-                 {"ok", true}, {"dot", kSampleDot}, {"left_out", nlohmann::json::array()}}
+             Ok(nlohmann::json{{"ok", true},
+                               {"dot", kSampleDot},
+                               {"left_out", nlohmann::json::array()},
+                               {"nodes",
+                                {node("D0", 41, 10), node("D1", 108, 1), node("D4", 56, 9),
+                                 node("D6", 68, 14), node("D8", 85, 22)}}}
                     .dump())},
         Case{
             "ChartOfEmptyCode", "generate_chart", code_args(""),
@@ -156,18 +166,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "chart (such as throw or try) take their labels with them"},
                    {"span", {{"offset", 13}, {"length", 13}}}}}}
                     .dump())},
-        Case{"ChartOfNonAscii", "generate_chart", code_args("int main() { puts(\"流程\"); }"),
-             Ok(nlohmann::json{{"ok", true},
-                               {"dot",
-                                "digraph {\n"
-                                "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-                                "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-                                "D4 [shape=box, label=\"puts(\\\"流程\\\");\"];\n"
-                                "D4 -> D1;\n"
-                                "D0 -> D4;\n"
-                                "}\n"},
-                               {"left_out", nlohmann::json::array()}}
-                    .dump())},
+        Case{
+            "ChartOfNonAscii", "generate_chart", code_args("int main() { puts(\"流程\"); }"),
+            Ok(nlohmann::json{{"ok", true},
+                              {"dot",
+                               "digraph {\n"
+                               "D0 [shape=box, style=rounded, label=\"begin\"];\n"
+                               "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
+                               "D4 [shape=box, label=\"puts(\\\"流程\\\");\"];\n"
+                               "D4 -> D1;\n"
+                               "D0 -> D4;\n"
+                               "}\n"},
+                              {"left_out", nlohmann::json::array()},
+                              // Offsets and lengths count UTF-8 bytes.
+                              {"nodes", {node("D0", 0, 10), node("D1", 29, 1), node("D4", 13, 15)}}}
+                   .dump())},
         Case{"ChartCodeIsNumber", "generate_chart", R"({"code": 1})",
              Fail(std::string(kBadChartArgs) +
                   "[json.exception.type_error.302] type must be string, but is number")},
@@ -185,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "D4 -> D1;\n"
                                 "D0 -> D4;\n"
                                 "}\n"},
-                               {"left_out", nlohmann::json::array()}}
+                               {"left_out", nlohmann::json::array()},
+                               {"nodes", {node("D0", 0, 10), node("D1", 23, 1), node("D4", 13, 9)}}}
                     .dump())},
         Case{"ChartAllStatementsIsText", "generate_chart",
              R"({"code": "int main() {}", "all_statements": "yes"})",
@@ -198,11 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NothingToRestore", "take_restored_text", "{}", Ok("null")},
         // function_at: null charts main; any other value but a byte offset is refused before
         // the library runs.
-        Case{"ChartAtNull", "generate_chart",
-             R"({"code": "int f() { a(); }\nint main() { b(); }", "function_at": null})",
-             Ok(nlohmann::json{
-                 {"ok", true}, {"dot", one_box_dot("b();")}, {"left_out", nlohmann::json::array()}}
-                    .dump())},
+        Case{
+            "ChartAtNull", "generate_chart",
+            R"({"code": "int f() { a(); }\nint main() { b(); }", "function_at": null})",
+            Ok(nlohmann::json{{"ok", true},
+                              {"dot", one_box_dot("b();")},
+                              {"left_out", nlohmann::json::array()},
+                              {"nodes", {node("D0", 17, 10), node("D1", 35, 1), node("D4", 30, 4)}}}
+                   .dump())},
         Case{"ChartAtIsText", "generate_chart", R"({"code": "int main() {}", "function_at": "0"})",
              Fail(std::string(kBadFunctionAt) + "\"0\"")},
         Case{"ChartAtIsNegative", "generate_chart",

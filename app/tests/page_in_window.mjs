@@ -230,7 +230,14 @@ test('command calls are answered with the result or the failure text', async () 
   assert.deepEqual(await call('invoke', { args: {} }), { rejected: 'invoke needs a string `cmd`' });
   // The page reads generate_chart's answer, a failure included, as JSON.
   const chart = await call('invoke', { cmd: 'generate_chart', args: { code: sample } });
-  assert.deepEqual(JSON.parse(chart.result), { ok: true, dot: dot.result, left_out: [] });
+  // Each node with the UTF-8 bytes of the code it shows.
+  const nodes = [['D0', 41, 10], ['D1', 108, 1], ['D4', 56, 9], ['D6', 68, 14], ['D8', 85, 22]];
+  assert.deepEqual(JSON.parse(chart.result), {
+    ok: true,
+    dot: dot.result,
+    left_out: [],
+    nodes: nodes.map(([id, offset, length]) => ({ id, offset, length })),
+  });
   const failed = await call('invoke', { cmd: 'generate_chart', args: { code: 'int main() { break; }' } });
   assert.deepEqual(JSON.parse(failed.result), {
     ok: false,

@@ -184,10 +184,11 @@ void replace_labels(AstNode& node, std::vector<Label> labels) {
 }
 
 namespace ast {
-For::For(std::string initializer, std::string condition, std::string update, AstRef body)
+For::For(std::string initializer, std::string condition, std::string update, AstRef body,
+         Places places)
     : body(std::move(body)),
       clauses_(std::make_unique<const Clauses>(
-          Clauses{std::move(initializer), std::move(condition), std::move(update)})) {}
+          Clauses{std::move(initializer), std::move(condition), std::move(update), places})) {}
 }  // namespace ast
 
 }  // namespace tarnwick

@@ -56,34 +56,46 @@ struct Break {
 struct Return {
   std::string text;
 };
+// A condition's bytes in the source are [condition_at, condition_at + condition.size()).
 struct If {
   std::string condition;
   AstRef consequence;
   AstRef alternative;  // null when there is no else branch
+  std::size_t condition_at = 0;
 };
 struct While {
   std::string condition;
   AstRef body;
+  std::size_t condition_at = 0;
 };
 struct DoWhile {
   std::string condition;
   AstRef body;
+  std::size_t condition_at = 0;
 };
 // Its three texts live in a block of their own, so that a For is no bigger than the other
 // kinds: every node of the tree is as big as the biggest kind.
 class For {
  public:
-  For(std::string initializer, std::string condition, std::string update, AstRef body);
+  // Where the three parts stand in the source; a missing condition's is the `for` keyword.
+  struct Places {
+    ByteRange initializer, condition, update;
+  };
+
+  For(std::string initializer, std::string condition, std::string update, AstRef body,
+      Places places = {});
 
   const std::string& initializer() const { return clauses_->initializer; }  // "" when absent
   const std::string& condition() const { return clauses_->condition; }      // "true" when absent
   const std::string& update() const { return clauses_->update; }            // "" when absent
+  const Places& places() const { return clauses_->places; }
 
   AstRef body;
 
  private:
   struct Clauses {
     std::string initializer, condition, update;
+    Places places;
   };
   std::unique_ptr<const Clauses> clauses_;
 };
@@ -97,19 +109,26 @@ struct Goto {
 };
 // A range-based for loop.
 struct RangeFor {
-  std::string head;  // from "for" to its ")": `for (auto x : v)`
+  std::string head;  // from "for" to its ")": `for (auto x : v)`, where the statement begins
   AstRef body;
 };
 // One catch clause of a try statement.
 struct Handler {
   std::string clause;  // from "catch" to its ")": `catch (const E &e)`, or "catch" without one
   AstRef body;         // a Compound
+  std::size_t clause_at = 0;  // where `clause` begins in the source
 };
 struct Try {
   AstRef body;  // a Compound
   std::vector<Handler> handlers;
 };
 }  // namespace ast
+
+// The bytes of an If's, While's or DoWhile's condition in the source.
+template <class Conditional>
+ByteRange condition_range(const Conditional& k) {
+  return {k.condition_at, k.condition_at + k.condition.size()};
+}
 
 using AstKind = std::variant<ast::Dummy, ast::Compound, ast::Simple, ast::Continue, ast::Break,
                              ast::Return, ast::If, ast::While, ast::DoWhile, ast::For, ast::Switch,

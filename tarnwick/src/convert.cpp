@@ -16,10 +16,13 @@ std::expected<Conversion, ConversionError> convert_here(std::string_view source,
   auto parsed = options.function_at ? parse_at(source, *options.function_at, coverage)
                                     : parse_function(source, function, coverage);
   if (!parsed) return std::unexpected(std::move(parsed.error()));
+  std::vector<ChartNode> nodes;
+  const NodeSourcesRequest request{parsed->head, parsed->closing_brace, &nodes};
   // A parse failure takes precedence over bytes that are not UTF-8.
-  auto text = draw_chart(std::move(parsed->body), source, check_utf8(source), options);
+  auto text = draw_chart(std::move(parsed->body), source, check_utf8(source), options,
+                         options.node_sources ? &request : nullptr);
   if (!text) return std::unexpected(std::move(text.error()));
-  return Conversion{std::move(*text), std::move(parsed->left_out)};
+  return Conversion{std::move(*text), std::move(parsed->left_out), std::move(nodes)};
 }
 
 }  // namespace

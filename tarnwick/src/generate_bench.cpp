@@ -1,5 +1,6 @@
 // Benchmark: the whole conversion against the bare tree-sitter parse of the same text, for
-// generated functions of about 1,000, 10,000 and 100,000 statements.
+// generated functions of about 1,000, 10,000 and 100,000 statements, and what listing each
+// node's source adds.
 // Run: build/tarnwick/tarnwick_bench_generate (a RelWithDebInfo or Release build).
 #include <benchmark/benchmark.h>
 #include <tree_sitter/api.h>
@@ -8,6 +9,7 @@
 #include <map>
 
 #include "parser/grammar.h"
+#include "tarnwick/convert.h"
 #include "tarnwick/generate.h"
 #include "testing/bare_parse.h"
 #include "testing/bench_source.h"
@@ -50,6 +52,17 @@ void BM_GenerateTikz(benchmark::State& state) {
   report(state, source);
 }
 
+// The conversion that also lists what each node shows in the source, as the window asks for it.
+void BM_ConvertWithNodeSources(benchmark::State& state) {
+  const BenchSource& source = source_of(state.range(0));
+  for (auto _ : state) {
+    auto done = tarnwick::convert(source.text, {.node_sources = true});
+    if (!done) state.SkipWithError(done.error().message().c_str());
+    benchmark::DoNotOptimize(done);
+  }
+  report(state, source);
+}
+
 // What generate cannot do without: a parser made for the call, the parse, the release.
 void BM_BareParse(benchmark::State& state) {
   const BenchSource& source = source_of(state.range(0));
@@ -59,6 +72,11 @@ void BM_BareParse(benchmark::State& state) {
 
 BENCHMARK(BM_BareParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertWithNodeSources)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateTikz)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

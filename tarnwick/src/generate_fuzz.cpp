@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                .format = tikz ? tarnwick::Format::Tikz : tarnwick::Format::Dot,
                .edges = curly ? tarnwick::EdgeStyle::Curved : tarnwick::EdgeStyle::Polyline,
                .source_name = "fuzz.cpp",
-               .all_statements = all_statements});
+               .all_statements = all_statements,
+               .node_sources = true});
   if (!result) {
     // Rendering must hold for every error, and spans must lie inside the source they carry.
     const std::string message = result.error().message();
@@ -79,6 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (left.span.offset < end || left.span.offset + left.span.length > source.size()) std::abort();
     end = left.span.offset + left.span.length;
   }
+  // Every node shows bytes of the source; begin and end come first, the rest in slot order.
+  std::size_t previous_slot = 1;
+  for (std::size_t i = 0; i < result->nodes.size(); ++i) {
+    const tarnwick::ChartNode& node = result->nodes[i];
+    if (node.source.begin > node.source.end || node.source.end > source.size()) std::abort();
+    const std::size_t slot = std::strtoull(node.id.c_str() + 1, nullptr, 10);
+    if (node.id[0] != 'D' || (i < 2 ? slot != i : slot <= previous_slot)) std::abort();
+    previous_slot = slot;
+  }
+  if (result->nodes.size() < 2) std::abort();
   const std::string_view text = result->text;
   const bool well_formed = tikz ? text.ends_with("\\end{document}\n  ")
                                 : text.starts_with("digraph {\n") && text.ends_with("}\n");

@@ -2,7 +2,8 @@
 // tree-sitter parse of the same text (the functions of tarnwick_bench_generate).
 // For each size it prints: user-space instructions (steady on a loaded machine) and the best
 // wall time of each stage, the heap in use after it, and the peak resident memory of one
-// generate() and of one bare parse, each run alone in a child process.
+// generate() and of one bare parse, each run alone in a child process; and what asking convert()
+// for the nodes' sources costs on top.
 // Run: build/tarnwick/tarnwick_bench_stages [STATEMENTS...]   (default: 1000 10000 100000);
 // pin it for steadier wall times: taskset -c 3 build/tarnwick/tarnwick_bench_stages
 #include <linux/perf_event.h>
@@ -34,6 +35,7 @@
 #include "parser/remove_dummies.h"
 #include "parser/syntax_tree.h"
 #include "parser/translate_statement.h"
+#include "tarnwick/convert.h"
 #include "tarnwick/generate.h"
 #include "testing/bare_parse.h"
 #include "testing/bench_source.h"
@@ -119,6 +121,11 @@ void whole_generate(std::string_view text) {
   if (!tarnwick::generate(text)) fail("generate failed");
 }
 
+// What the window asks for: the chart and what each of its nodes shows in the source.
+void convert_with_node_sources(std::string_view text) {
+  if (!tarnwick::convert(text, {.node_sources = true})) fail("convert failed");
+}
+
 // generate() taken apart into its stages, in its order.
 const char* const kStageNames[] = {
     "syntax parse",         "function lookup", "statement tree",       "placeholders dropped",
@@ -186,18 +193,20 @@ double peak_rss_mb(std::int64_t statements, void (*job)(std::string_view)) {
 }
 
 struct Peaks {
-  double generate_mb = 0, bare_mb = 0;
+  double generate_mb = 0, bare_mb = 0, node_sources_mb = 0;
 };
 
 void print_size(std::int64_t statements, const Peaks& peaks, const InstructionCounter& counter) {
   const BenchSource source = tarnwick::testing::bench_source(statements);
   const int repetitions = statements >= 100000 ? 5 : statements >= 10000 ? 10 : 50;
-  std::vector<Figure> bare, whole, stages;
+  std::vector<Figure> bare, whole, stages, mapped;
   for (int i = 0; i < repetitions; ++i) {
     StageClock bare_clock(counter, bare);
     bare_clock.step([&] { tarnwick::testing::bare_parse(source.text); });
     StageClock whole_clock(counter, whole);
     whole_clock.step([&] { whole_generate(source.text); });
+    StageClock mapped_clock(counter, mapped);
+    mapped_clock.step([&] { convert_with_node_sources(source.text); });
     StageClock stage_clock(counter, stages);
     staged_generate(source.text, stage_clock);
   }
@@ -222,6 +231,15 @@ void print_size(std::int64_t statements, const Peaks& peaks, const InstructionCo
       counter.works() ? static_cast<double>(g.instructions) / b.instructions : 0.0,
       g.milliseconds / b.milliseconds, peaks.generate_mb, peaks.bare_mb,
       peaks.generate_mb / peaks.bare_mb);
+  const Figure& m = mapped[0];
+  std::printf("  %-22s %10.2f %9.3f\n", "convert, node sources", mi(m.instructions),
+              m.milliseconds);
+  std::printf(
+      "  node sources / generate: instructions %.3fx, wall time %.3fx; peak RSS %.1f MB / "
+      "%.1f MB = %.3fx\n",
+      counter.works() ? static_cast<double>(m.instructions) / g.instructions : 0.0,
+      m.milliseconds / g.milliseconds, peaks.node_sources_mb, peaks.generate_mb,
+      peaks.node_sources_mb / peaks.generate_mb);
 }
 
 }  // namespace
@@ -235,7 +253,8 @@ int main(int argc, char** argv) {
   std::vector<Peaks> peaks;
   for (std::int64_t statements : sizes) {
     peaks.push_back({peak_rss_mb(statements, whole_generate),
-                     peak_rss_mb(statements, tarnwick::testing::bare_parse)});
+                     peak_rss_mb(statements, tarnwick::testing::bare_parse),
+                     peak_rss_mb(statements, convert_with_node_sources)});
   }
   const InstructionCounter counter;
   for (std::size_t i = 0; i < sizes.size(); ++i) print_size(sizes[i], peaks[i], counter);

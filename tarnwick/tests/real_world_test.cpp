@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dot_writer.h"
@@ -292,6 +295,86 @@ TEST(RealWorldCode, WithAllStatementsEveryStatementIsCharted) {
   std::cout << '\n';
   EXPECT_EQ(lost_charts, 0u);
   EXPECT_GT(statements, 10000u);
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// The label of node `id` in the DOT text as written (escaped), and whether it is a decision;
+// nothing when the text has no such node.
+std::optional<std::pair<std::string, bool>> dot_node(const std::string& dot,
+                                                     const std::string& id) {
+  std::size_t at = dot.find("\n" + id + " [");
+  if (at == std::string::npos) at = dot.find("\n{rank = sink; " + id + " [");
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t shape = dot.find("shape=", at);
+  const std::size_t label = dot.find("label=\"", at) + 7;
+  // The closing quote is the first one no backslash escapes.
+  std::size_t end = dot.find("\"]", label);
+  while (end != std::string::npos && dot[end - 1] == '\\') end = dot.find("\"]", end + 1);
+  return std::pair{dot.substr(label, end - label), dot.compare(shape, 13, "shape=diamond") == 0};
+}
+
+// Whether a node labelled `label` may show `shown`: a box its statement (a jump's word is the
+// start of its statement), a decision its condition, a switch comparison its case value, a for
+// loop without condition its keyword.
+bool label_shows(const std::string& label, bool decision, std::string_view shown) {
+  const std::string escaped = escape_dot_label(std::string(shown));
+  if (!decision)
+    return label == escaped ||
+           ((label == "break" || label == "continue") && shown.starts_with(label));
+  return label == escaped + "?" || label.ends_with(" == " + escaped + "?") ||
+         (label == "true?" && shown == "for");
+}
+
+// Every node of every chart is listed once, in the text's order, with bytes of its own
+// function that the node shows.
+TEST(RealWorldCode, EveryNodeShowsBytesOfItsFunction) {
+  std::size_t nodes = 0, charts = 0;
+  for (const fs::path& file : sources()) {
+    const std::string source = testing::read_file(file);
+    for (const Definition& def : definitions(source)) {
+      for (bool all : {false, true}) {
+        auto done =
+            convert(def.text, {.function = def.name, .all_statements = all, .node_sources = true});
+        if (!done) continue;
+        ++charts;
+        std::size_t node_lines = 0;
+        for (std::size_t at = done->text.find("\nD"); at != std::string::npos;
+             at = done->text.find("\nD", at + 1)) {
+          const std::size_t end = done->text.find_first_of(" :", at);
+          node_lines += done->text.compare(end, 2, " [") == 0;
+        }
+        EXPECT_EQ(done->nodes.size(), node_lines + 1) << file << ": " << def.name;  // and end
+        for (const ChartNode& node : done->nodes) {
+          ++nodes;
+          const SourceRange r = node.source;
+          ASSERT_TRUE(r.begin <= r.end && r.end <= def.text.size())
+              << file << ": " << def.name << " " << node.id;
+          const auto shown = std::string_view(def.text).substr(r.begin, r.end - r.begin);
+          const auto written = dot_node(done->text, node.id);
+          ASSERT_TRUE(written) << file << ": " << def.name << " lists " << node.id;
+          const auto& [label, decision] = *written;
+          if (node.id == "D0" || node.id == "D1") {
+            EXPECT_EQ(label, node.id == "D0" ? "begin" : "end");
+            const bool framed = node.id == "D0" ? !shown.empty() && def.text.starts_with(shown)
+                                                : shown == "}" || r.begin == def.text.size();
+            EXPECT_TRUE(framed) << file << ": " << def.name << " " << node.id << " shows `" << shown
+                                << "`";
+            continue;
+          }
+          EXPECT_TRUE(label_shows(label, decision, shown))
+              << file << ": " << def.name << " " << node.id << " `" << label << "` shows `" << shown
+              << "`";
+        }
+      }
+    }
+  }
+  std::cout << charts << " charts, " << nodes << " nodes\n";
+  EXPECT_GT(nodes, 10000u);
 }
 
 }  // namespace

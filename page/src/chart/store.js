@@ -21,6 +21,9 @@ export function createChartStore({ code = '', layoutService }) {
     leftOut: { entries: [], code },
     // svgFunction: the name of the function svg is the chart of.
     layout: { status: 'idle', boxes: 0, svg: '', svgDot: '', svgFunction: '', error: '' },
+    // The nodes of the last successful conversion with the UTF-8 bytes of `code` each shows:
+    // { code, list: [{ id, offset, length }] }.
+    nodes: { code: '', list: [] },
   })
 
   async function layOut(dot, functionName) {
@@ -46,7 +49,7 @@ export function createChartStore({ code = '', layoutService }) {
     setCode(text) {
       state.code = text
     },
-    // Applies one conversion answer ({ ok, dot, leftOut } or { ok: false, message, span,
+    // Applies one conversion answer ({ ok, dot, leftOut, nodes } or { ok: false, message, span,
     // explanation }) for the text `code`, a chart of the function `functionName` (its name as
     // written); a new DOT text starts its layout, which makes any running one obsolete.
     applyConversion(answer, code, functionName = 'main') {
@@ -63,6 +66,8 @@ export function createChartStore({ code = '', layoutService }) {
       }
       state.conversionError = null
       state.functionName = functionName
+      // Also for the same DOT text: the code, and so where each statement stands, may differ.
+      state.nodes = { code, list: answer.nodes ?? [] }
       if (answer.dot === state.dot) return
       state.dot = answer.dot
       layOut(answer.dot, functionName)

@@ -50,6 +50,20 @@ describe('the chart store', () => {
     expect(layouts.layout).toHaveBeenCalledTimes(1)
   })
 
+  it('keeps the nodes of the last success with their code, also when the DOT text stays', () => {
+    const store = createChartStore({ layoutService: controlledLayouts() })
+    const nodes = [{ id: 'D4', offset: 13, length: 4 }]
+    store.applyConversion({ ok: true, dot: DOT_A, nodes }, 'int main() { a(); }')
+    expect(store.state.nodes).toEqual({ code: 'int main() { a(); }', list: nodes })
+    const moved = [{ id: 'D4', offset: 14, length: 4 }]
+    store.applyConversion({ ok: true, dot: DOT_A, nodes: moved }, 'int main() {  a(); }')
+    expect(store.state.nodes).toEqual({ code: 'int main() {  a(); }', list: moved })
+    store.applyConversion({ ok: false, message: 'target function not found', span: null }, '')
+    expect(store.state.nodes.code).toBe('int main() {  a(); }')
+    store.applyConversion({ ok: true, dot: DOT_B }, 'b')
+    expect(store.state.nodes).toEqual({ code: 'b', list: [] })
+  })
+
   it('shows only the latest text: an obsolete layout leaves no trace', async () => {
     const layouts = controlledLayouts()
     const store = createChartStore({ layoutService: layouts })

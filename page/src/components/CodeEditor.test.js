@@ -21,6 +21,8 @@ vi.mock('codemirror', () => ({
       setSize: vi.fn(),
       focus: vi.fn(),
       setCursor: vi.fn(),
+      gutterMarkers: new Map(),
+      setGutterMarker: vi.fn((line, gutter, element) => (editor.gutterMarkers.set(line, element), line)),
       markText: vi.fn((from, to, mark) => {
         const record = { from, to, mark, cleared: false, clear: () => (record.cleared = true) }
         editor.marks.push(record)
@@ -96,9 +98,13 @@ describe('CodeEditor', () => {
     await wrapper.setProps({ mark: { message: 'label not found: nowhere', span: { offset, length: 13 }, code } })
     expect(editor.marks.map(({ from, to }) => [from, to])).toEqual([[{ line: 1, ch: 10 }, { line: 1, ch: 23 }]])
     expect(editor.marks[0].mark.className).toBe('chart-error-mark')
+    expect(editor.marks[0].mark.attributes.title).toBe('label not found: nowhere')
+    expect(editor.gutterMarkers.get(1).title).toBe('label not found: nowhere')
+    expect(editor.options.gutters).toEqual(['CodeMirror-linenumbers', 'chart-error-gutter'])
 
     await wrapper.setProps({ mark: null })
     expect(editor.marks[0].cleared).toBe(true)
+    expect(editor.gutterMarkers.get(1)).toBeNull()
     await wrapper.setProps({ mark: { message: 'x', span: { offset, length: 13 }, code: 'older text' } })
     expect(editor.marks).toHaveLength(1)
   })

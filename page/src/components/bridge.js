@@ -11,13 +11,15 @@ export async function generateGraphviz(code) {
   return String(result)
 }
 
-// Resolves with the conversion of `code`: { ok: true, dot, leftOut } or { ok: false, message,
-// span, explanation }, span being the failing statement's UTF-8 byte range ({ offset, length })
-// or null, explanation the error in the user's terms ({ headline, note, span }) or null, leftOut
-// the statements the chart leaves out (left-out-answer.js). options.functionAt: the UTF-8 byte
-// offset where a listed function's definition begins, to chart that function rather than
-// `main`; options.allStatements (a boolean) asks for every statement. A refused call (an
-// application without the command, say) is a failure with its text and no span.
+// Resolves with the conversion of `code`: { ok: true, dot, leftOut, nodes } or { ok: false,
+// message, span, explanation }, span being the failing statement's UTF-8 byte range ({ offset,
+// length }) or null, explanation the error in the user's terms ({ headline, note, span }) or
+// null, leftOut the statements the chart leaves out (left-out-answer.js), nodes the chart's
+// nodes with the bytes of `code` each shows ([{ id: 'D4', offset, length }], damaged entries
+// left out). options.functionAt: the UTF-8 byte offset where a listed function's definition
+// begins, to chart that function rather than `main`; options.allStatements (a boolean) asks for
+// every statement. A refused call (an application without the command, say) is a failure with
+// its text and no span.
 export async function generateChart(code, options = {}) {
   let answer
   try {
@@ -27,7 +29,7 @@ export async function generateChart(code, options = {}) {
   }
   if (answer.ok) {
     console.log(answer.dot)
-    return { ok: true, dot: String(answer.dot), leftOut: validLeftOut(answer.left_out) }
+    return { ok: true, dot: String(answer.dot), leftOut: validLeftOut(answer.left_out), nodes: validNodes(answer.nodes) }
   }
   return {
     ok: false,
@@ -70,6 +72,14 @@ function validFunction(f) {
 function validExplanation(explanation) {
   if (typeof explanation?.headline !== 'string' || !explanation.headline) return null
   return { headline: explanation.headline, note: String(explanation.note ?? ''), span: validSpan(explanation.span) }
+}
+
+function validNodes(nodes) {
+  if (!Array.isArray(nodes)) return []
+  return nodes.flatMap((node) => {
+    const span = validSpan(node)
+    return typeof node?.id === 'string' && span ? [{ id: node.id, ...span }] : []
+  })
 }
 
 function validSpan(span) {

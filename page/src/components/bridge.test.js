@@ -41,9 +41,33 @@ describe('generateChart', () => {
   it('calls generate_chart with the code and answers the DOT text, logged', async () => {
     const log = vi.spyOn(console, 'log').mockImplementation(() => {})
     const shell = answering(JSON.stringify({ ok: true, dot: 'digraph {\n}\n' }))
-    await expect(generateChart('int main() {}')).resolves.toEqual({ ok: true, dot: 'digraph {\n}\n', leftOut: [] })
+    await expect(generateChart('int main() {}')).resolves.toEqual({ ok: true, dot: 'digraph {\n}\n', leftOut: [], nodes: [] })
     expect(shell.invoke.postMessage).toHaveBeenCalledWith({ cmd: 'generate_chart', args: { code: 'int main() {}' } })
     expect(log).toHaveBeenCalledWith('digraph {\n}\n')
+  })
+
+  it('passes the nodes and their byte ranges through, leaving damaged entries out', async () => {
+    vi.spyOn(console, 'log').mockImplementation(() => {})
+    const nodes = [
+      { id: 'D0', offset: 0, length: 10 },
+      { id: 'D4', offset: 13, length: 15, extra: true },
+      { id: 4, offset: 1, length: 1 },
+      { id: 'D5', offset: -1, length: 1 },
+      { id: 'D6', offset: 2 },
+      null,
+    ]
+    answering(JSON.stringify({ ok: true, dot: 'digraph {\n}\n', nodes }))
+    await expect(generateChart('x')).resolves.toEqual({
+      ok: true,
+      dot: 'digraph {\n}\n',
+      leftOut: [],
+      nodes: [
+        { id: 'D0', offset: 0, length: 10 },
+        { id: 'D4', offset: 13, length: 15 },
+      ],
+    })
+    answering(JSON.stringify({ ok: true, dot: 'digraph {\n}\n', nodes: 'D0' }))
+    await expect(generateChart('x')).resolves.toMatchObject({ nodes: [] })
   })
 
   it.each([
@@ -94,6 +118,7 @@ describe('generateChart', () => {
           { ...range, chartedOnRequest: true },
           { ...range, kind: 'case_statement', offset: 81, line: 4, chartedOnRequest: false },
         ],
+        nodes: [],
       })
       expect(shell.invoke.postMessage).toHaveBeenLastCalledWith({
         cmd: 'generate_chart',

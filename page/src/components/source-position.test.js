@@ -66,4 +66,32 @@ describe('indicesOfBytes', () => {
     expect(indicesOfBytes('流x', [99, 3, 4])).toEqual([2, 1, 2])
     expect(indicesOfBytes('abc', [])).toEqual([])
   })
+
+  // Each character's UTF-8 offset must come back as its UTF-16 index, counted here character by
+  // character, whatever stands before it.
+  it.each([
+    ['ASCII', 'int main() { return 0; }'],
+    ['accents', 'é à ü ß ç\nx = "café";'],
+    ['CJK', '// 流程图 你好世界\nint x; /* 한국어 */ y();'],
+    ['emoji, surrogate pairs', '🙂🙂 x 👩‍💻\n🚀y;'],
+    ['all mixed, line breaks of both kinds', 'a\r\né流\n🙂\r\nz'],
+  ])('gives every character its index after %s', (_, text) => {
+    const offsets = []
+    const expected = []
+    let bytes = 0
+    let index = 0
+    for (const c of text) {
+      offsets.push(bytes)
+      expected.push(index)
+      bytes += utf8(c)
+      index += c.length
+    }
+    offsets.push(bytes)
+    expected.push(text.length)
+    expect(indicesOfBytes(text, [...offsets].reverse())).toEqual([...expected].reverse())
+  })
+
+  it('gives an offset inside a character that character', () => {
+    expect(indicesOfBytes('a🙂b', [5, 2, 3, 1])).toEqual([3, 1, 1, 1])
+  })
 })

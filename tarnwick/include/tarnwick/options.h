@@ -30,6 +30,8 @@ struct Options {
   // co_yield, attributed statements, declarations such as using and typedef, and preprocessor
   // conditionals inside the function.
   bool all_statements = false;
+  // convert() (tarnwick/convert.h) also gives what each node shows in the source.
+  bool node_sources = false;
 };
 
 }  // namespace tarnwick

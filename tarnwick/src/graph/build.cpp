@@ -15,9 +15,11 @@ namespace {
 
 using Built = std::expected<void, ConversionError>;
 
-// A box with `text` entered from ctx.local_source and leading to `exit`.
-Built build_box(const std::string& text, NodeIndex exit, GraphContext& ctx) {
+// A box with `text`, showing `statement`, entered from ctx.local_source and leading to `exit`.
+Built build_box(const AstNode& statement, const std::string& text, NodeIndex exit,
+                GraphContext& ctx) {
   NodeIndex box = ctx.graph.add_node(GraphNodeType::node(text));
+  ctx.note_source(box, statement.range);
   ctx.graph.add_edge(ctx.local_source, box, EdgeType::normal());
   ctx.graph.add_edge(box, exit, EdgeType::normal());
   return {};
@@ -46,6 +48,7 @@ Built build_compound(const ast::Compound& block, GraphContext& ctx) {
 Built build_if(const ast::If& branch, GraphContext& ctx) {
   Graph& graph = ctx.graph;
   NodeIndex choice = graph.add_node(GraphNodeType::choice(branch.condition));
+  ctx.note_source(choice, condition_range(branch));
   NodeIndex consequence = graph.add_node(GraphNodeType::dummy());
   NodeIndex join = graph.add_node(GraphNodeType::dummy());
   graph.add_edge(ctx.local_source, choice, EdgeType::normal());
@@ -76,8 +79,8 @@ Built build(const AstNode& statement, GraphContext& ctx) {
             return std::unexpected(ctx.statement_error<error::UnexpectedDummyAstNode>(statement));
           },
           [&](const ast::Compound& k) { return build_compound(k, ctx); },
-          [&](const ast::Simple& k) { return build_box(k.text, ctx.local_sink, ctx); },
-          [&](const ast::Return& k) { return build_box(k.text, ctx.global_end, ctx); },
+          [&](const ast::Simple& k) { return build_box(statement, k.text, ctx.local_sink, ctx); },
+          [&](const ast::Return& k) { return build_box(statement, k.text, ctx.global_end, ctx); },
           [&](const ast::If& k) { return build_if(k, ctx); },
           [&](const ast::While& k) { return build_while(k, ctx); },
           [&](const ast::DoWhile& k) { return build_do_while(k, ctx); },
@@ -86,7 +89,7 @@ Built build(const AstNode& statement, GraphContext& ctx) {
           [&](const ast::Break& k) { return build_break(statement, k, ctx); },
           [&](const ast::Continue& k) { return build_continue(statement, k, ctx); },
           [&](const ast::Goto& k) { return build_goto(statement, k, ctx); },
-          [&](const ast::RangeFor& k) { return build_range_for(k, ctx); },
+          [&](const ast::RangeFor& k) { return build_range_for(statement, k, ctx); },
           [&](const ast::Try& k) { return build_try(k, ctx); },
       },
       statement.kind);
@@ -105,8 +108,10 @@ Built build_between(const AstNode& child, NodeIndex source, NodeIndex sink, Grap
 
 std::expected<Graph, ConversionError> build_graph(const AstNode& root, std::string_view source,
                                                   std::string_view source_name,
-                                                  JunctionOrigins* origins) {
+                                                  JunctionOrigins* origins,
+                                                  std::vector<ByteRange>* node_sources) {
   GraphContext ctx;
+  ctx.node_sources = node_sources;
   // The clean-up re-links edges before it removes the old ones, mostly into vacated slots;
   // an eighth more leaves room for the rest.
   const GraphSize size = builder_graph_size(root);

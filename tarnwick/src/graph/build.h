@@ -3,6 +3,7 @@
 
 #include <expected>
 #include <string_view>
+#include <vector>
 
 #include "ast.h"
 #include "graph/graph.h"
@@ -13,10 +14,13 @@ namespace tarnwick {
 
 // Builds the flow graph of the function body `root` without cleaning it up: Begin is node 0,
 // End node 1, junctions everywhere. Fails with the first error of build(). When `origins` is
-// given, it receives what the junctions of labels and case values stand for.
+// given, it receives what the junctions of labels and case values stand for; when
+// `node_sources` is, the source range each box and decision shows, by node slot (empty ranges
+// for the terminals and junctions; slots past its end are junctions too).
 std::expected<Graph, ConversionError> build_graph(const AstNode& root, std::string_view source,
                                                   std::string_view source_name,
-                                                  JunctionOrigins* origins = nullptr);
+                                                  JunctionOrigins* origins = nullptr,
+                                                  std::vector<ByteRange>* node_sources = nullptr);
 
 // Links the statement's labels into ctx.local_source, then builds the statement so that it is
 // entered from ctx.local_source and its normal flow leads to ctx.local_sink. On success the

@@ -14,6 +14,7 @@ std::expected<void, ConversionError> build_jump(const AstNode& statement, const 
                                                 std::optional<NodeIndex> target,
                                                 GraphContext& ctx) {
   NodeIndex box = ctx.graph.add_node(GraphNodeType::node(text));
+  ctx.note_source(box, statement.range);
   ctx.graph.add_edge(ctx.local_source, box, EdgeType::normal());
   if (!target) return std::unexpected(ctx.statement_error<K>(statement));
   ctx.graph.add_edge(box, *target, EdgeType::normal());

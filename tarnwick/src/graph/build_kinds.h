@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ast.h"
 #include "graph/graph_context.h"
@@ -40,7 +41,8 @@ std::expected<void, ConversionError> build_do_while(const ast::DoWhile& loop, Gr
 std::expected<void, ConversionError> build_for(const ast::For& loop, GraphContext& ctx);
 std::expected<void, ConversionError> build_switch(const ast::Switch& choice, GraphContext& ctx);
 // Like a While whose decision is the loop's head.
-std::expected<void, ConversionError> build_range_for(const ast::RangeFor& loop, GraphContext& ctx);
+std::expected<void, ConversionError> build_range_for(const AstNode& statement,
+                                                     const ast::RangeFor& loop, GraphContext& ctx);
 // The try block, then a decision per handler ("was this caught?"): yes leads into the handler,
 // no to the next decision; the last no, and each handler's end, lead to ctx.local_sink.
 std::expected<void, ConversionError> build_try(const ast::Try& attempt, GraphContext& ctx);
@@ -49,9 +51,11 @@ std::expected<void, ConversionError> build_try(const ast::Try& attempt, GraphCon
 // other than "default", in order), each leading with Branch true to the value's case node in
 // `scope` and with Branch false to the next comparison; the last one's false branch leads to the
 // default case node if `has_default`, else to `successor`. Without values, a junction leads
-// there instead. Returns the entry node. `scope` must hold every value (and "default").
+// there instead. Returns the entry node. `scope` must hold every value (and "default"). When
+// `node_sources` is given, each comparison is noted there as showing its case value.
 NodeIndex build_switch_chain(Graph& graph, const std::string& condition,
-                             std::span<const std::string* const> values, const LabelScope& scope,
-                             bool has_default, NodeIndex successor);
+                             std::span<const Label* const> values, const LabelScope& scope,
+                             bool has_default, NodeIndex successor,
+                             std::vector<ByteRange>* node_sources = nullptr);
 
 }  // namespace tarnwick

@@ -19,10 +19,12 @@ Built build_body(const AstNode& body, NodeIndex entry, NodeIndex exit,
 
 namespace {
 
-// A loop that tests before each round: `condition`'s decision, then the body.
-Built build_test_first(const std::string& condition, const AstNode& body, GraphContext& ctx) {
+// A loop that tests before each round: `condition`'s decision, showing `shown`, then the body.
+Built build_test_first(const std::string& condition, ByteRange shown, const AstNode& body,
+                       GraphContext& ctx) {
   Graph& graph = ctx.graph;
   NodeIndex choice = graph.add_node(GraphNodeType::choice(condition));
+  ctx.note_source(choice, shown);
   NodeIndex entry = graph.add_node(GraphNodeType::dummy());
   NodeIndex exit = graph.add_node(GraphNodeType::dummy());
   graph.add_edge(ctx.local_source, choice, EdgeType::normal());
@@ -35,12 +37,13 @@ Built build_test_first(const std::string& condition, const AstNode& body, GraphC
 }  // namespace
 
 Built build_while(const ast::While& loop, GraphContext& ctx) {
-  return build_test_first(loop.condition, *loop.body, ctx);
+  return build_test_first(loop.condition, condition_range(loop), *loop.body, ctx);
 }
 
 // The head's decision reads "is there a next element?".
-Built build_range_for(const ast::RangeFor& loop, GraphContext& ctx) {
-  return build_test_first(loop.head, *loop.body, ctx);
+Built build_range_for(const AstNode& statement, const ast::RangeFor& loop, GraphContext& ctx) {
+  const ByteRange head{statement.range.start, statement.range.start + loop.head.size()};
+  return build_test_first(loop.head, head, *loop.body, ctx);
 }
 
 Built build_do_while(const ast::DoWhile& loop, GraphContext& ctx) {
@@ -48,6 +51,7 @@ Built build_do_while(const ast::DoWhile& loop, GraphContext& ctx) {
   NodeIndex entry = graph.add_node(GraphNodeType::dummy());
   NodeIndex exit = graph.add_node(GraphNodeType::dummy());
   NodeIndex choice = graph.add_node(GraphNodeType::choice(loop.condition));
+  ctx.note_source(choice, condition_range(loop));
   graph.add_edge(ctx.local_source, entry, EdgeType::normal());
   graph.add_edge(exit, choice, EdgeType::normal());
   graph.add_edge(choice, entry, EdgeType::branch(true));
@@ -63,6 +67,9 @@ Built build_for(const ast::For& loop, GraphContext& ctx) {
   NodeIndex choice = graph.add_node(GraphNodeType::choice(loop.condition()));
   NodeIndex initializer = graph.add_node(GraphNodeType::node(loop.initializer()));
   NodeIndex update = graph.add_node(GraphNodeType::node(loop.update()));
+  ctx.note_source(choice, loop.places().condition);
+  ctx.note_source(initializer, loop.places().initializer);
+  ctx.note_source(update, loop.places().update);
   graph.add_edge(ctx.local_source, initializer, EdgeType::normal());
   graph.add_edge(initializer, choice, EdgeType::normal());
   graph.add_edge(choice, entry, EdgeType::branch(true));

@@ -10,8 +10,9 @@ constexpr const char* kDefault = "default";
 }  // namespace
 
 NodeIndex build_switch_chain(Graph& graph, const std::string& condition,
-                             std::span<const std::string* const> values, const LabelScope& scope,
-                             bool has_default, NodeIndex successor) {
+                             std::span<const Label* const> values, const LabelScope& scope,
+                             bool has_default, NodeIndex successor,
+                             std::vector<ByteRange>* node_sources) {
   NodeIndex otherwise = has_default ? scope.at(kDefault) : successor;
   if (values.empty()) {
     NodeIndex junction = graph.add_node(GraphNodeType::dummy());
@@ -22,9 +23,11 @@ NodeIndex build_switch_chain(Graph& graph, const std::string& condition,
   // true edges in case order, then the false edges from the last comparison back to the first.
   std::vector<NodeIndex> comparisons;
   comparisons.reserve(values.size());
-  for (const std::string* value : values) {
-    NodeIndex comparison = graph.add_node(GraphNodeType::choice(condition + " == " + *value));
-    graph.add_edge(comparison, scope.at(*value), EdgeType::branch(true));
+  for (const Label* value : values) {
+    NodeIndex comparison = graph.add_node(GraphNodeType::choice(condition + " == " + value->text));
+    if (node_sources)
+      note_source(*node_sources, comparison, {value->offset, value->offset + value->text.size()});
+    graph.add_edge(comparison, scope.at(value->text), EdgeType::branch(true));
     comparisons.push_back(comparison);
   }
   graph.add_edge(comparisons.back(), otherwise, EdgeType::branch(false));
@@ -39,7 +42,7 @@ NodeIndex build_switch_chain(Graph& graph, const std::string& condition,
 std::expected<void, ConversionError> build_switch(const ast::Switch& choice, GraphContext& ctx) {
   Graph& graph = ctx.graph;
   LabelScope scope;
-  std::vector<const std::string*> values;
+  std::vector<const Label*> values;
   bool has_default = false;
   for (const Label& value : choice.cases) {
     NodeIndex junction = graph.add_node(GraphNodeType::dummy());
@@ -52,11 +55,11 @@ std::expected<void, ConversionError> build_switch(const ast::Switch& choice, Gra
     if (value.text == kDefault) {
       has_default = true;
     } else {
-      values.push_back(&value.text);
+      values.push_back(&value);
     }
   }
-  NodeIndex head =
-      build_switch_chain(graph, choice.condition, values, scope, has_default, ctx.local_sink);
+  NodeIndex head = build_switch_chain(graph, choice.condition, values, scope, has_default,
+                                      ctx.local_sink, ctx.node_sources);
   graph.add_edge(ctx.local_source, head, EdgeType::normal());
   NodeIndex entry = graph.add_node(GraphNodeType::dummy());
   NodeIndex exit = graph.add_node(GraphNodeType::dummy());

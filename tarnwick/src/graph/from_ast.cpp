@@ -22,8 +22,9 @@ ConversionError with_origin(ConversionError error, JunctionOrigins& origins) {
 }  // namespace
 
 std::expected<Graph, ConversionError> from_ast(AstRef root, std::string_view source,
-                                               std::string_view source_name) {
-  auto graph = build_graph(*root, source, source_name);
+                                               std::string_view source_name,
+                                               std::vector<ByteRange>* node_sources) {
+  auto graph = build_graph(*root, source, source_name, nullptr, node_sources);
   if (!graph) return graph;
   auto cleaned = clean_up(*graph);
   if (cleaned) return graph;

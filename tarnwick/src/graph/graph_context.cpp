@@ -5,6 +5,11 @@
 
 namespace tarnwick {
 
+void note_source(std::vector<ByteRange>& sources, NodeIndex node, ByteRange range) {
+  if (node >= sources.size()) sources.resize(std::size_t{node} + 1);
+  sources[node] = range;
+}
+
 void GraphContext::restore(const Saved& saved) {
   local_source = saved.local_source;
   local_sink = saved.local_sink;

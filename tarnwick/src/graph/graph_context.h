@@ -21,6 +21,9 @@ using LabelScope = std::unordered_map<std::string, NodeIndex>;
 // The junctions of goto labels and case values, each with what it stands for in the source.
 using JunctionOrigins = std::unordered_map<NodeIndex, JunctionOrigin>;
 
+// Sets sources[node] to `range`, growing `sources` as needed.
+void note_source(std::vector<ByteRange>& sources, NodeIndex node, ByteRange range);
+
 struct GraphContext {
   Graph graph;
   // Bottom: the function scope, holding every goto label; above it one scope per switch being
@@ -37,6 +40,13 @@ struct GraphContext {
   // When set, receives what the junctions of labels and case values stand for, to explain a
   // clean-up that fails on one of them.
   JunctionOrigins* junction_origins = nullptr;
+  // By node slot, the source bytes each box and decision shows; null when nobody asked.
+  std::vector<ByteRange>* node_sources = nullptr;
+
+  // Notes what `node` shows in the source, when node_sources is asked for.
+  void note_source(NodeIndex node, ByteRange range) {
+    if (node_sources) tarnwick::note_source(*node_sources, node, range);
+  }
 
   // What a construct changes while it builds its children and restores afterwards.
   struct Saved {

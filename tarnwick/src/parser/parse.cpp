@@ -26,6 +26,25 @@ std::expected<ParsedFunction, ConversionError> parse_with(std::string_view sourc
   return parse_body(*body, source, coverage);
 }
 
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+SourceRange head_of(TSNode body, std::string_view source) {
+  const std::size_t body_start = ts_node_start_byte(body);
+  const TSNode definition = ts_node_parent(body);
+  std::size_t begin = ts_node_is_null(definition) ? body_start : ts_node_start_byte(definition);
+  std::size_t end = body_start;
+  while (end > begin && is_blank(source[end - 1])) --end;
+  return {begin, end};
+}
+
+SourceRange closing_brace_of(TSNode body, std::string_view source) {
+  const std::size_t end = ts_node_end_byte(body);
+  if (end > ts_node_start_byte(body) && source[end - 1] == '}') return {end - 1, end};
+  return {end, end};
+}
+
 }  // namespace
 
 std::expected<ParsedFunction, ConversionError> parse_function(
@@ -61,7 +80,8 @@ std::expected<ParsedFunction, ConversionError> parse_body(TSNode body, std::stri
   auto root = translate_statement(body, source, coverage);
   if (!root) return std::unexpected(std::move(root.error()));
   std::vector<LeftOut> left_out = remove_dummies(**root);
-  return ParsedFunction{std::move(*root), std::move(left_out)};
+  return ParsedFunction{std::move(*root), std::move(left_out), head_of(body, source),
+                        closing_brace_of(body, source)};
 }
 
 }  // namespace tarnwick

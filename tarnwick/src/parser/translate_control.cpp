@@ -31,7 +31,8 @@ Translation translate_conditional_loop(TSNode node, std::string_view source, Cov
   if (!body) return child_not_found();
   auto translated = translate_statement(*body, source, coverage);
   if (!translated) return translated;
-  return make_node(Loop{std::move(*text), std::move(*translated)}, range_of(node));
+  return make_node(Loop{std::move(*text), std::move(*translated), ts_node_start_byte(*condition)},
+                   range_of(node));
 }
 
 // What the case groups of one switch add up to.
@@ -118,7 +119,8 @@ Translation translate_if(TSNode node, std::string_view source, Coverage coverage
     if (!translated) return translated;
     else_branch = std::move(*translated);
   }
-  return make_node(ast::If{std::move(*text), std::move(*then_branch), std::move(else_branch)},
+  return make_node(ast::If{std::move(*text), std::move(*then_branch), std::move(else_branch),
+                           ts_node_start_byte(*condition)},
                    range_of(node));
 }
 
@@ -131,19 +133,28 @@ Translation translate_do(TSNode node, std::string_view source, Coverage coverage
 }
 
 Translation translate_for(TSNode node, std::string_view source, Coverage coverage) {
-  auto initializer = text_or(field_child(node, fields().initializer), source, "");
+  const std::optional<TSNode> initializer_node = field_child(node, fields().initializer);
+  const std::optional<TSNode> condition_node = field_child(node, fields().condition);
+  const std::optional<TSNode> update_node = field_child(node, fields().update);
+  auto initializer = text_or(initializer_node, source, "");
   if (!initializer) return std::unexpected(std::move(initializer.error()));
-  auto condition = text_or(field_child(node, fields().condition), source, "true");
+  auto condition = text_or(condition_node, source, "true");
   if (!condition) return std::unexpected(std::move(condition.error()));
-  auto update = text_or(field_child(node, fields().update), source, "");
+  auto update = text_or(update_node, source, "");
   if (!update) return std::unexpected(std::move(update.error()));
+  const ByteRange keyword{ts_node_start_byte(node), ts_node_start_byte(node) + 3};
+  const auto place = [](const std::optional<TSNode>& part, ByteRange absent) {
+    return part ? range_of(*part) : absent;
+  };
+  const ast::For::Places places{place(initializer_node, {}), place(condition_node, keyword),
+                                place(update_node, {})};
   // The grammar gives the body no field: it is the statement's last child.
   auto last = last_child(node);
   if (!last) return child_not_found();
   auto body = translate_statement(*last, source, coverage);
   if (!body) return body;
   return make_node(ast::For{std::move(*initializer), std::move(*condition), std::move(*update),
-                            std::move(*body)},
+                            std::move(*body), places},
                    range_of(node));
 }
 

@@ -72,7 +72,7 @@ Translation translate_try(TSNode node, std::string_view source, Coverage coverag
     if (!text) return std::unexpected(std::move(text.error()));
     auto translated = translate_statement(*handler_body, source, coverage);
     if (!translated) return translated;
-    handlers.push_back({std::move(*text), std::move(*translated)});
+    handlers.push_back({std::move(*text), std::move(*translated), ts_node_start_byte(clause)});
   }
   return make_node(ast::Try{std::move(*block), std::move(handlers)}, range_of(node));
 }
@@ -103,7 +103,8 @@ Translation translate_preproc_conditional(TSNode node, std::string_view source, 
     if (!translated) return translated;
     else_branch = std::move(*translated);
   }
-  return make_node(ast::If{std::move(*text), std::move(*branch), std::move(else_branch)},
+  return make_node(ast::If{std::move(*text), std::move(*branch), std::move(else_branch),
+                           ts_node_start_byte(node)},
                    range_of(node));
 }
 
