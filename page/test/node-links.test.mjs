@@ -135,9 +135,11 @@ describe('the caret', () => {
         return { fill: style.fill, strokeWidth: style.strokeWidth, text: getComputedStyle(g.querySelector('text')).fill }
       })
     expect(await shape()).toEqual({ fill: 'rgb(219, 232, 255)', strokeWidth: '3px', text: 'rgb(0, 0, 0)' })
-    // Under the dark preference the texts are light, and the fill dark.
+    // Under the dark preference the picture is inverted as a whole, the highlight with it: its
+    // colours stay those of the light picture, under the chart's filter.
     await page.emulateMedia({ colorScheme: 'dark' })
-    expect(await shape()).toEqual({ fill: 'rgb(29, 58, 102)', strokeWidth: '3px', text: 'rgb(222, 222, 222)' })
+    expect(await shape()).toEqual({ fill: 'rgb(219, 232, 255)', strokeWidth: '3px', text: 'rgb(0, 0, 0)' })
+    expect(await page.$eval('#img > svg', (chart) => getComputedStyle(chart).filter)).toBe('invert(0.87) hue-rotate(180deg)')
     await page.emulateMedia({ colorScheme: 'light' })
 
     // Off the statements (the indentation before one), no box is highlighted.
