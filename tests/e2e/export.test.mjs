@@ -126,7 +126,13 @@ describe('tarnwick-gui exports and copies', { concurrency: false }, () => {
     await choose('copy-mermaid')
     await waitFor('the Mermaid text on the clipboard', async () =>
       (await clipboard('UTF8_STRING')).toString('utf8').startsWith('flowchart TD\n'))
-    await app.session.click(await app.session.find('#img'))
+    // A click on the chart's ground gives the chart the keys (one on a box would select its
+    // statement in the editor, where Ctrl+C copies text).
+    const chart = await app.session.find('#img')
+    const { width, height } = await app.session.execute(
+      "const r = document.querySelector('#img').getBoundingClientRect(); return { width: r.width, height: r.height }",
+    )
+    await app.session.clickAt(chart, 8 - width / 2, 8 - height / 2)
     await app.session.pressKeys([Key.control, 'c'])
     await clipboardHas('image/png')
     assert.deepEqual(pngSize(await clipboard('image/png')), copied)

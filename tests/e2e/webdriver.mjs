@@ -85,6 +85,18 @@ export class Session {
     return this.command('POST', `/element/${element}/click`, {})
   }
 
+  // Clicks `element` with the pointer at (x, y) CSS pixels from its centre.
+  async clickAt(element, x, y) {
+    const origin = { [ELEMENT]: element }
+    const actions = [
+      { type: 'pointerMove', origin, x: Math.round(x), y: Math.round(y) },
+      { type: 'pointerDown', button: 0 },
+      { type: 'pointerUp', button: 0 },
+    ]
+    await this.command('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }] })
+    await this.command('DELETE', '/actions')
+  }
+
   // Runs `script` (a function body) in the page with `args`; returns its value.
   execute(script, ...args) {
     return this.command('POST', '/execute/sync', { script, args })
