@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tarnwick/convert.h"
@@ -14,15 +14,41 @@
 namespace tarnwick {
 namespace {
 
+// The nodes of a DOT text, in order: each node's id and its label, unescaped. (Read by hand:
+// libstdc++'s <regex> does not build warning-free under the sanitizers.) A label may hold line
+// breaks, so a node ends where its quoted label does.
+std::vector<std::pair<std::string, std::string>> dot_nodes(std::string_view dot) {
+  constexpr std::string_view kSink = "{rank = sink; ", kLabel = "label=\"";
+  std::vector<std::pair<std::string, std::string>> nodes;
+  std::size_t at = 0;
+  while (at < dot.size()) {
+    std::string_view rest = dot.substr(at);
+    if (rest.starts_with(kSink)) rest.remove_prefix(kSink.size());
+    const std::size_t id_end = rest.find(' ');
+    const std::size_t label = rest.find(kLabel);
+    const std::size_t line_end = rest.find('\n');
+    if (rest.starts_with('D') && id_end != std::string_view::npos &&
+        rest.substr(id_end).starts_with(" [shape=") && label < line_end) {
+      std::string text;
+      std::size_t i = label + kLabel.size();
+      for (; i < rest.size() && rest[i] != '"'; ++i) {
+        if (rest[i] == '\\' && i + 1 < rest.size() && rest[i + 1] == '"') ++i;
+        text += rest[i];
+      }
+      nodes.emplace_back(std::string(rest.substr(0, id_end)), std::move(text));
+      rest.remove_prefix(std::min(i, rest.size()));
+    }
+    const std::size_t next = rest.find('\n');
+    if (next == std::string_view::npos) break;
+    at = static_cast<std::size_t>(rest.data() - dot.data()) + next + 1;
+  }
+  return nodes;
+}
+
 // The labels of the DOT text's nodes by id, unescaped.
 std::map<std::string, std::string> dot_labels(const std::string& dot) {
-  static const std::regex kNode(
-      R"re((?:^|\n)(?:\{rank = sink; )?(D\d+) \[shape=[a-z]+(?:, style=rounded)?, label="((?:[^"\\]|\\[\s\S])*)"\])re");
   std::map<std::string, std::string> labels;
-  for (auto it = std::sregex_iterator(dot.begin(), dot.end(), kNode); it != std::sregex_iterator();
-       ++it) {
-    labels[(*it)[1]] = std::regex_replace((*it)[2].str(), std::regex(R"(\\")"), "\"");
-  }
+  for (auto& [id, label] : dot_nodes(dot)) labels[id] = std::move(label);
   return labels;
 }
 
@@ -141,10 +167,7 @@ TEST(ChartNodes, ListedInTheOrderOfTheText) {
   ASSERT_TRUE(done) << done.error().message();
   std::vector<std::string> ids, in_text;
   for (const ChartNode& node : done->nodes) ids.push_back(node.id);
-  static const std::regex kId(R"((?:^|\n)(?:\{rank = sink; )?(D\d+) \[)");
-  for (auto it = std::sregex_iterator(done->text.begin(), done->text.end(), kId);
-       it != std::sregex_iterator(); ++it)
-    in_text.push_back((*it)[1]);
+  for (const auto& [id, label] : dot_nodes(done->text)) in_text.push_back(id);
   EXPECT_EQ(ids, in_text);
   ASSERT_GE(ids.size(), 2u);
   EXPECT_EQ(ids[0], "D0");
