@@ -1,7 +1,11 @@
-// Any function of a real file charted in the real window: a method picked above the chart with
-// real key presses, an overload, and the chart following the caret moved with real keys.
+// Any function of a real file charted in the real window, started with the file: a method
+// picked above the chart with real key presses, an overload, and the chart following the caret
+// moved with real keys.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test functions.test.mjs
 import assert from 'node:assert/strict'
+import { mkdtemp, rm, writeFile } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { startApp } from './app_session.mjs'
 import { Key, waitFor } from './webdriver.mjs'
@@ -58,13 +62,18 @@ const RECORD_CHARTS = `
 
 describe('tarnwick-gui charts any function of the text', { concurrency: false }, () => {
   let app
+  let scratch
   before(async () => {
     assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    app = await startApp(process.env.TARNWICK_GUI)
+    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-functions-'))
+    const file = join(scratch, 'shapes.cpp')
+    await writeFile(file, SHAPES)
+    app = await startApp(process.env.TARNWICK_GUI, { args: [file] })
     await app.session.execute(RECORD_CHARTS)
   })
   after(async () => {
     await app?.stop()
+    if (scratch) await rm(scratch, { recursive: true, force: true })
   })
 
   const charts = () => app.session.execute('return window.tarnwickCharts')
@@ -78,10 +87,11 @@ describe('tarnwick-gui charts any function of the text', { concurrency: false },
     await app.session.pressKeys(...keys)
   }
 
-  it('charts main of a file of several functions and a class, as before', async () => {
-    await app.setEditorText(SHAPES)
-    await app.waitForPicture([...TERMINALS, 'geo::Shape s;', 'geo::scale(s, 2);'])
-    assert.equal((await charts()).at(-1).functionAt, null)
+  it('opens with the chart of main of a file of several functions and a class, as before', async () => {
+    const shown = await app.waitForPicture([...TERMINALS, 'geo::Shape s;', 'geo::scale(s, 2);'])
+    assert.equal(shown.text, SHAPES)
+    // Charts asked for after the recording began (the first one may come before it): of main.
+    assert.ok((await charts()).every((c) => c.functionAt === null))
     assert.deepEqual(await picker(), { value: 'main', line: 'line 18' })
   })
 

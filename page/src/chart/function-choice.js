@@ -196,6 +196,13 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
       return entry ? finish(chartWith({ functionAt: entry.definition.begin }), entry.name) : finish(chartWith({}), 'main')
     },
 
+    // Another text altogether (an opened file): no choice, and the caret not placed yet.
+    reset() {
+      setChoice(null)
+      caret = null
+      caretKey = null
+    },
+
     // The user chose `entry` (one of state.functions); regenerate to chart it.
     choose(entry) {
       setChoice(entry)

@@ -215,6 +215,22 @@ describe('the function choice', () => {
     })
   })
 
+  it('forgets its choice and the caret for another text altogether', async () => {
+    const text = `${F}\n${G}\n`
+    const other = `${G}\nint main() {}\n`
+    const outlines = { [text]: [listed(text, F, 'f'), listed(text, G, 'g')], [other]: [listed(other, G, 'g'), listed(other, 'int main() {}', 'main')] }
+    const { choice, editor } = choiceOver(outlines, text)
+    await charted(choice, text, outlines)
+    choice.caretMoved(insideOf(text, F))
+    expect(choice.state.chosen.qualifiedName).toBe('f')
+    choice.reset()
+    editor.code = other
+    // Neither gone nor followed: main, as for a text just opened.
+    expect(await charted(choice, other, outlines)).toBe('main')
+    await flush()
+    expect(choice.state).toMatchObject({ chosen: null, goneName: '' })
+  })
+
   it('lists one text at a time: the newest one waiting next, never the texts it overtook', async () => {
     const [a, b, c] = [`${F}\n`, `${F}\n${G}\n`, `${F}\n${G}\n${H}\n`]
     const outlines = { [a]: [listed(a, F, 'f')], [c]: [listed(c, F, 'f'), listed(c, G, 'g'), listed(c, H, 'h')] }

@@ -15,8 +15,12 @@ const CodeEditorStub = defineComponent({
   name: 'CodeEditor',
   props: ['code', 'mark'],
   emits: ['update:code', 'caret'],
-  template: '<div />',
+  setup: (_, { expose }) => expose({ clearHistory: () => {} }),
+  // Its slot holds the file bar.
+  template: '<div><slot /></div>',
 })
+// The file bar, which hands the page an opened file's text.
+const FileBarStub = defineComponent({ name: 'FileBar', emits: ['load'], template: '<div />' })
 // Pictures whose one text is what the DOT text names.
 const layoutService = {
   layout: vi.fn(async (dot) => (dot ? `<svg xmlns="http://www.w3.org/2000/svg" width="60pt" height="30pt"><text>${dot.match(/"(.*)"/)[1]}</text></svg>` : '')),
@@ -54,7 +58,7 @@ function chartOf(code, { functionAt } = {}) {
 }
 
 function mountPage() {
-  return mount(MainPage, { props: { layoutService }, global: { stubs: { CodeEditor: CodeEditorStub } }, attachTo: document.body })
+  return mount(MainPage, { props: { layoutService }, global: { stubs: { CodeEditor: CodeEditorStub, FileBar: FileBarStub } }, attachTo: document.body })
 }
 const editor = (wrapper) => wrapper.findComponent(CodeEditorStub)
 // A new text, with the caret where the edit left it when `caret` is given.
@@ -168,6 +172,19 @@ describe('charting any function', () => {
     expect(wrapper.find('.function-picker-gone').exists()).toBe(false)
     expect(chartShown(wrapper)).toBe('double area() const at 3')
     expect(generateChart).toHaveBeenLastCalledWith(shapes(), { functionAt: outlineOf(shapes())[0].definition.begin, allStatements: false })
+  })
+
+  it('starts an opened file with main, forgetting the function charted in the text before', async () => {
+    const wrapper = mountPage()
+    await type(wrapper, shapes())
+    await moveCaret(wrapper, insideOf(shapes(), AREA))
+    expect(chartShown(wrapper)).toBe('double area() const at 3')
+    const opened = `// another file\n${MAIN}\n`
+    wrapper.findComponent(FileBarStub).vm.$emit('load', opened)
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(chartShown(wrapper)).toBe('int main() at 2')
+    expect(wrapper.find('.function-picker-gone').exists()).toBe(false)
+    expect(picker(wrapper).element.value).toBe('main')
   })
 
   it('names the charted function in the chart state, for the files it is saved to', async () => {
