@@ -192,6 +192,8 @@ export function createNodeLinks() {
         if (group) select(idOf(group))
       })
       listen(root, 'mouseover', (event) => {
+        // A drag pans the chart: the boxes it passes over are not hovered.
+        if (event.buttons) return
         const group = groupAt(event)
         const id = group ? idOf(group) : null
         if (id === state.boxHovered) return

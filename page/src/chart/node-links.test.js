@@ -139,6 +139,9 @@ describe('createNodeLinks', () => {
     root.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }))
     expect(textMarks()).toEqual([])
     expect(classed(HOVER_CLASS)).toEqual([])
+    // A drag that pans the chart passes over boxes without hovering them.
+    group('D4').querySelector('polygon').dispatchEvent(new MouseEvent('mouseover', { bubbles: true, buttons: 1 }))
+    expect(textMarks()).toEqual([])
 
     const frames = []
     vi.spyOn(window, 'requestAnimationFrame').mockImplementation((f) => frames.push(f))
