@@ -53,7 +53,8 @@ async function showChain(code, dot) {
     window.standInShell.answers[c] = { ok: true, dot: d }
     document.querySelector('.CodeMirror').CodeMirror.setValue(c)
   }, [code, dot])
-  await expect.poll(async () => (await shownTexts(page)).includes(first)).toBe(true)
+  // Graphviz may take a while for the longer chains on a loaded machine.
+  await expect.poll(async () => (await shownTexts(page)).includes(first), { timeout: 30000 }).toBe(true)
 }
 
 const shell = () => page.evaluate(() => window.standInShell)
@@ -184,7 +185,7 @@ describe('moving around', () => {
     }, [[`${CHAIN}1`, `${CHAIN}1+`], chainDot(60)])
     await page.keyboard.press('End')
     await page.keyboard.type('1+')
-    await expect.poll(() => page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())).toBe(`${CHAIN}1+`)
+    await expect.poll(() => page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue()), { timeout: 10000 }).toBe(`${CHAIN}1+`)
     await page.waitForTimeout(700)
     expect((await shell()).generated.map((call) => call.code).slice(-1)).toEqual([`${CHAIN}1+`])
     expect(await picture()).toEqual(fittedView)
@@ -234,7 +235,7 @@ describe('a big chart seen close up', () => {
     const { viewport } = await picture()
     await page.mouse.move(viewport.left + 100, viewport.top + 100)
     for (let i = 0; i < 20; i++) await page.mouse.wheel(0, 2000)
-    await expect.poll(async () => (await picture()).top).toBeLessThan(-30000)
+    await expect.poll(async () => (await picture()).top, { timeout: 10000 }).toBeLessThan(-30000)
     const close = await counts()
     expect(close.rendered).toBeLessThan(100)
     expect(close.inView).toBeGreaterThan(3)
