@@ -77,14 +77,14 @@ describe('DotRenderer', () => {
     expect(wrapper.find('.layout-failure').text()).toBe('The chart could not be laid out: syntax error in line 3')
   })
 
-  it('places what it is given for under the chart between the chart and the Save button', () => {
+  it('places what it is given for under the chart last in the chart area, which the chart shares', () => {
     const wrapper = mount(DotRenderer, {
       props: { layout: done('<svg>a</svg>') },
       slots: { 'below-chart': '<p class="under">left out</p>' },
     })
-    const order = [...wrapper.element.children].map((child) => child.className)
-    expect(order.indexOf('under')).toBe(order.indexOf('container') + 1)
-    expect(order.indexOf('float-btn')).toBeGreaterThan(order.indexOf('under'))
+    const area = wrapper.find('.container').element
+    expect(area.lastElementChild.className).toBe('under')
+    expect(area.querySelector('.chart-view')).not.toBeNull()
   })
 
   it('shows no browser menu over the chart', () => {
