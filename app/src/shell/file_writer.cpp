@@ -21,12 +21,17 @@ void FileWriter::allow(std::optional<std::string> path) {
   allowed_ = std::move(path);
 }
 
-std::expected<void, std::string> FileWriter::write(std::string_view path,
-                                                   std::string_view contents) {
+std::expected<void, std::string> FileWriter::take(std::string_view path) {
   if (!allowed_ || *allowed_ != path)
     return std::unexpected("refused to write " + std::string(path) +
                            ": only the file just chosen in the save dialog may be written");
   allowed_.reset();
+  return {};
+}
+
+std::expected<void, std::string> FileWriter::write(std::string_view path,
+                                                   std::string_view contents) {
+  if (auto taken = take(path); !taken) return taken;
   const std::filesystem::path file{std::string(path)};
   auto written = files::write_file_atomically(file, contents);
   if (written) return {};

@@ -24,6 +24,10 @@ class FileWriter {
   // Only that path is writable from now on, once.
   void allow(std::optional<std::string> path);
 
+  // Uses up the permission to write `path`; fails with a description when it is not the path
+  // allowed last.
+  std::expected<void, std::string> take(std::string_view path);
+
   // Writes `contents` atomically to `path` if it is the path allowed last, which it uses up.
   // Fails with a description when the path is refused, or with the sentence for the user
   // "Could not save NAME: REASON" (the file's name, the system's reason) when the write fails.

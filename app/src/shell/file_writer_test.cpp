@@ -66,6 +66,18 @@ TEST_F(FileWriterTest, RefusesEveryPathButTheOneJustChosen) {
   EXPECT_EQ(read(chosen), "<svg/>");
 }
 
+// A picture drawn off the window's thread takes the permission first, so that a dialog opened
+// meanwhile cannot hand it to another path.
+TEST_F(FileWriterTest, TakingThePermissionUsesItUp) {
+  const std::string chosen = path("chosen.png"), other = path("other.png");
+  writer_.allow(chosen);
+  EXPECT_FALSE(writer_.take(other));
+  ASSERT_TRUE(writer_.take(chosen));
+  EXPECT_FALSE(writer_.take(chosen)) << "taken once";
+  EXPECT_FALSE(writer_.write(chosen, "png")) << "and then no more written";
+  EXPECT_TRUE(names_in(dir_).empty());
+}
+
 TEST_F(FileWriterTest, ReplacesTheWholeFileAndKeepsItsPermissions) {
   const std::string target = path("chart.svg");
   put(target, std::string(10000, 'x'));

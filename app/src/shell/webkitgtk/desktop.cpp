@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "background.h"
 #include "file_dialogs.h"
 #include "gobject_ptr.h"
 #include "unsaved_question.h"
@@ -10,20 +11,6 @@ namespace tarnwick::shell::webkitgtk {
 namespace {
 
 using Alive = std::weak_ptr<GtkDesktop*>;
-
-struct Job {
-  std::function<void()> work;
-  std::function<void()> then;
-};
-
-void run_job(GTask* task, gpointer, gpointer data, GCancellable*) {
-  static_cast<Job*>(data)->work();
-  g_task_return_boolean(task, TRUE);
-}
-
-void job_done(GObject*, GAsyncResult* result, gpointer) {
-  static_cast<Job*>(g_task_get_task_data(G_TASK(result)))->then();
-}
 
 struct PageCall {
   Desktop::Text text;  // null when the call's value is not wanted
@@ -128,11 +115,7 @@ void GtkDesktop::set_title(const std::string& title) {
 }
 
 void GtkDesktop::in_background(std::function<void()> work, std::function<void()> then) {
-  auto* job = new Job{std::move(work), guarded(std::move(then), false)};
-  GTask* task = g_task_new(nullptr, nullptr, job_done, nullptr);
-  g_task_set_task_data(task, job, [](gpointer data) { delete static_cast<Job*>(data); });
-  g_task_run_in_thread(task, run_job);
-  g_object_unref(task);
+  run_in_background(std::move(work), guarded(std::move(then), false));
 }
 
 void GtkDesktop::page_text(Text text) {

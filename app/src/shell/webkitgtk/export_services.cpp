@@ -1,10 +1,14 @@
 #include "export_services.h"
 
+#include <expected>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "background.h"
 #include "clipboard.h"
+#include "files/atomic_write.h"
 #include "js_value.h"
 #include "shell/svg_picture.h"
 
@@ -23,6 +27,22 @@ double scale_of(JSCValue* message) {
   const double scale = jsc_value_to_double(value.get());
   return scale > 0 && scale <= 16 ? scale : 1;
 }
+
+// The page's pending answer, kept until the work off the window's thread is done.
+struct Answer {
+  std::shared_ptr<WebKitScriptMessageReply> reply;
+  std::shared_ptr<JSCContext> context;
+
+  Answer(WebKitScriptMessageReply* r, JSCValue* message)
+      : reply(webkit_script_message_reply_ref(r), webkit_script_message_reply_unref),
+        context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), g_object_unref) {}
+  void operator()(const std::expected<void, std::string>& outcome) const {
+    if (outcome)
+      reply_null(reply.get(), context.get());
+    else
+      reply_error(reply.get(), outcome.error());
+  }
+};
 
 }  // namespace
 
@@ -58,18 +78,28 @@ gboolean ExportServices::on_write_picture(WebKitUserContentManager*, JSCValue* m
         "writePicture needs a string `path`, a string `svg` and `format` \"png\" or \"pdf\"");
     return TRUE;
   }
-  auto picture =
-      draw_svg(*svg, format == "png" ? PictureFormat::Png : PictureFormat::Pdf, scale_of(message));
-  if (!picture) {
-    writer.allow(std::nullopt);  // the path chosen for this picture is not for another
-    reply_error(reply, "Could not save " + std::filesystem::path(*path).filename().string() + ": " +
-                           picture.error());
+  // The permission is used up now, whatever comes later; a big chart is drawn and written off
+  // the window's thread, which keeps taking input meanwhile.
+  if (auto taken = writer.take(*path); !taken) {
+    reply_error(reply, taken.error());
     return TRUE;
   }
-  if (auto written = writer.write(*path, *picture); !written)
-    reply_error(reply, written.error());
-  else
-    reply_null(reply, jsc_value_get_context(message));
+  const PictureFormat picture = format == "png" ? PictureFormat::Png : PictureFormat::Pdf;
+  auto outcome = std::make_shared<std::expected<void, std::string>>();
+  run_in_background(
+      [outcome, picture, scale = scale_of(message), path = std::move(*path),
+       svg = std::move(*svg)] {
+        const std::filesystem::path file(path);
+        auto drawn = draw_svg(svg, picture, scale);
+        if (!drawn) {
+          *outcome =
+              std::unexpected("Could not save " + file.filename().string() + ": " + drawn.error());
+          return;
+        }
+        if (auto written = files::write_file_atomically(file, *drawn); !written)
+          *outcome = std::unexpected(could_not_save(file, written.error()));
+      },
+      [outcome, answer = Answer(reply, message)] { answer(*outcome); });
   return TRUE;
 }
 
@@ -80,12 +110,18 @@ gboolean ExportServices::on_copy_picture(WebKitUserContentManager*, JSCValue* me
     reply_error(reply, "copyPicture needs a string `svg`");
     return TRUE;
   }
-  auto picture = draw_svg(*svg, PictureFormat::Png, scale_of(message));
-  auto copied = picture ? copy_png(*picture) : std::unexpected(picture.error());
-  if (!copied)
-    reply_error(reply, "Could not copy the picture: " + copied.error());
-  else
-    reply_null(reply, jsc_value_get_context(message));
+  auto drawn = std::make_shared<std::expected<std::string, std::string>>();
+  run_in_background(
+      [drawn, scale = scale_of(message), svg = std::move(*svg)] {
+        *drawn = draw_svg(svg, PictureFormat::Png, scale);
+      },
+      // The clipboard is GTK's, so it is filled on the window's thread.
+      [drawn, answer = Answer(reply, message)] {
+        auto copied = *drawn ? copy_png(**drawn) : std::unexpected(drawn->error());
+        if (!copied)
+          return answer(std::unexpected("Could not copy the picture: " + copied.error()));
+        answer({});
+      });
   return TRUE;
 }
 
