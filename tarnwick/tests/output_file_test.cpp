@@ -200,6 +200,12 @@ std::size_t charted_count(const std::string& err) {
 // (on libstdc++'s headers, at the 1,330th in name order), on a graph that it draws without fault
 // alone. Every picture is written all the same.
 TEST(CommandAllPictures, EveryFunctionOfThousandsGetsItsPicture) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Debian's Graphviz reads freed memory in its pango plugin (textspan_size) from the second
+  // graph of a process on: AddressSanitizer ends each renderer there, so thousands of graphs
+  // would each take a process of their own.
+  GTEST_SKIP() << "AddressSanitizer stops Graphviz's own use after free in every renderer";
+#endif
   testing::TempDir dir;
   std::vector<std::string> args{
       kCommand, "--all", "--svg", "--jobs", "1", "--output-dir", (dir.path() / "charts").string()};
