@@ -106,11 +106,18 @@ const caretOn = (text, after = 2) =>
   )
 
 describe('a click on a box', () => {
-  it('selects its statement in the editor, scrolled into view, with the editor focused', async () => {
+  it('selects its statement in the editor, scrolled into view, while the chart keeps the keys', async () => {
     const statement = STATEMENTS[37]
     await page.keyboard.press('Escape')
     await box(idOf(statement)).click()
-    expect(await selection()).toEqual({ text: statement, visible: true, focused: true })
+    expect(await selection()).toEqual({ text: statement, visible: true, focused: false })
+    // The chart's zoom keys zoom; none of them replaces the selected statement.
+    const scale = () => page.$eval('#img > svg', (svg) => svg.getBoundingClientRect().width)
+    const before = await scale()
+    await page.keyboard.press('+')
+    expect(await scale()).toBeGreaterThan(before)
+    expect(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())).toBe(CHART.code)
+    await page.keyboard.press('0')
     await box('D0').click()
     expect((await selection()).text).toBe('int main()')
   })

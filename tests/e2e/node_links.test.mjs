@@ -44,7 +44,7 @@ describe('boxes and code linked in tarnwick-gui', { concurrency: false }, () => 
   }
   const classed = (name) => app.session.execute(CLASSED, name)
 
-  it('selects the statement of a clicked box in the editor, which takes the focus', async () => {
+  it('selects the statement of a clicked box in the editor, while the chart keeps the keys', async () => {
     await pointAt('n = n * 2 + 1;')
     await xdotool(app.display, 'click', '1')
     const shown = await waitFor('the selection', async () => {
@@ -53,7 +53,7 @@ describe('boxes and code linked in tarnwick-gui', { concurrency: false }, () => 
       throw new Error(JSON.stringify(editor))
     })
     assert.equal(shown.selection, 'n = n * 2 + 1;')
-    assert.equal(shown.focused, true)
+    assert.equal(shown.focused, false)
     // The statement's own line, counted past the two lines of non-ASCII text.
     assert.equal(shown.caret.line, 6)
   })
@@ -66,6 +66,8 @@ describe('boxes and code linked in tarnwick-gui', { concurrency: false }, () => 
         throw new Error(JSON.stringify(shown))
       })
     await current(['n = n * 2 + 1;'], 'the clicked box highlighted')
+    // The click left the keys with the chart; the editor takes them with its selection kept.
+    await app.session.execute("document.querySelector('.CodeMirror').CodeMirror.focus()")
     // Up first ends the selection at its start, still in the statement; then line by line, at
     // that column (the fourth character of each line).
     const up = async () => xdotool(app.display, 'key', 'Up')

@@ -122,12 +122,13 @@ export function createNodeLinks() {
     if (moved && changed && next) reveal(next)
   }
 
+  // The chart keeps the keyboard: its zoom keys (+, -, 0, 1) typed into the editor would
+  // replace the statement just selected there.
   function select(id) {
     const range = editorRange(id)
     if (!range) return
     editor.setSelection(range.from, range.to, { scroll: false })
     editor.scrollIntoView({ from: range.from, to: range.to }, 40)
-    editor.focus()
   }
 
   function listen(target, type, handler) {

@@ -107,7 +107,7 @@ describe('createNodeLinks', () => {
   it('selects the statement of a clicked box, its shape or its text', () => {
     group('D7').querySelector('polygon').dispatchEvent(new MouseEvent('click', { bubbles: true }))
     expect(editor.getSelection()).toBe('y++;')
-    expect(window.focus).toHaveBeenCalled() // the editor took the focus
+    expect(editor.hasFocus()).toBe(false) // the chart keeps the keys
     group('D4').querySelector('text').dispatchEvent(new MouseEvent('click', { bubbles: true }))
     expect(editor.getSelection()).toBe('x = "é🚀";')
     root.dispatchEvent(new MouseEvent('click', { bubbles: true }))
