@@ -126,8 +126,7 @@ describe('tarnwick-gui exports and copies', { concurrency: false }, () => {
     await choose('copy-mermaid')
     await waitFor('the Mermaid text on the clipboard', async () =>
       (await clipboard('UTF8_STRING')).toString('utf8').startsWith('flowchart TD\n'))
-    // A click on the chart's ground gives the chart the keys (one on a box would select its
-    // statement in the editor, where Ctrl+C copies text).
+    // A click on the chart's ground gives the chart the keys.
     const chart = await app.session.find('#img')
     const { width, height } = await app.session.execute(
       "const r = document.querySelector('#img').getBoundingClientRect(); return { width: r.width, height: r.height }",
