@@ -108,8 +108,12 @@ Answer generate_chart(const std::string& code, const Options& options) {
                         {"dot", std::move(done->text)},
                         {"left_out", left_out_answer(done->left_out, code)},
                         {"nodes", nodes_of(done->nodes)}});
+  // A function not found names no place in the code: its span covers as many bytes from the
+  // start as the sought name has, which the page would mark as the failing statement.
   json span = nullptr;
-  if (const DiagnosticSpan* s = done.error().span()) span = span_of(s->offset, s->length);
+  const DiagnosticSpan* s = done.error().span();
+  if (s && done.error().kind() != ErrorKind::TargetFunctionNotFound)
+    span = span_of(s->offset, s->length);
   return to_text(json{{"ok", false},
                       {"message", done.error().message()},
                       {"span", std::move(span)},

@@ -139,11 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 {node("D0", 41, 10), node("D1", 108, 1), node("D4", 56, 9),
                                  node("D6", 68, 14), node("D8", 85, 22)}}}
                     .dump())},
-        Case{
-            "ChartOfEmptyCode", "generate_chart", code_args(""),
-            Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
-               R"("note":"the chart is drawn for a function defined with its body","span":null},)"
-               R"("message":"target function not found","ok":false,"span":{"length":4,"offset":0}})")},
+        // A function not found is at no place in the code: no span, nothing to mark there.
+        Case{"ChartOfEmptyCode", "generate_chart", code_args(""),
+             Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
+                R"("note":"the chart is drawn for a function defined with its body","span":null},)"
+                R"("message":"target function not found","ok":false,"span":null})")},
         Case{
             "ChartOfStrayBreak", "generate_chart", code_args(kStrayBreak),
             Ok(R"({"explanation":{"headline":"break statement not within a loop or switch",)"
