@@ -1,0 +1,92 @@
+// The chart pane's controls together, in Debian's Chromium at a small, a common and a large
+// window: the function picker's list readable in a narrow pane.
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { SAMPLE_DOT, launchBrowser, openPage, pageDist, serve, shownTexts } from './page-harness.mjs'
+
+const SIZES = [
+  { width: 500, height: 400 },
+  { width: 800, height: 600 },
+  { width: 1600, height: 1000 },
+]
+
+// A text whose chart leaves five statements out, and whose functions have long qualified names.
+const CODE = 'int main() { for (auto x : v) f(x); }\nnamespace stats { struct Running { double variance() const; }; }\n'
+const LEFT_OUT = [3, 4, 5, 6, 7].map((line) => ({
+  kind: line % 2 ? 'for_range_loop' : 'try_statement',
+  description: line % 2 ? 'range-based for loop' : 'try statement',
+  offset: 13,
+  length: 22,
+  line,
+  column: 14,
+  charted_on_request: true,
+}))
+const NAMES = ['stats::Running::add', 'stats::Running::variance', 'stats::Running::mean', 'stats::first_outlier', 'main']
+const OUTLINE = NAMES.map((qualifiedName, i) => ({
+  name: qualifiedName.split('::').at(-1),
+  qualified_name: qualifiedName,
+  signature: `double ${qualifiedName}()`,
+  line: 10 + i,
+  column: 1,
+  definition: { begin: i, end: i + 1 },
+  body: { begin: i, end: i + 1 },
+}))
+
+let dist
+let server
+let browser
+let tab
+let page
+
+beforeAll(async () => {
+  dist = pageDist()
+  server = await serve(dist.dir)
+  browser = await launchBrowser()
+})
+afterAll(async () => {
+  await browser?.close()
+  await server?.close()
+  dist?.remove()
+})
+beforeEach(async () => {
+  tab = await openPage(browser, server.url)
+  page = tab.page
+  await page.waitForSelector('#img > svg')
+  await page.evaluate(([code, answer, outline]) => {
+    window.standInShell.answers[code] = answer
+    window.standInShell.outlines[code] = outline
+    document.querySelector('.CodeMirror').CodeMirror.setValue(code)
+  }, [CODE, { ok: true, dot: SAMPLE_DOT, left_out: LEFT_OUT }, OUTLINE])
+  await page.waitForSelector('.left-out-switch')
+  await expect.poll(() => page.locator('.function-picker-input').isDisabled()).toBe(false)
+  expect(await shownTexts(page)).toContain('cin >> a >> b;')
+})
+afterEach(async () => {
+  expect(tab.pageErrors).toEqual([])
+  await page.close()
+})
+
+const rects = (css) =>
+  page.$$eval(css, (elements) =>
+    elements.map((e) => {
+      const { left, top, right, bottom } = e.getBoundingClientRect()
+      return { left, top, right, bottom }
+    }),
+  )
+
+describe.each(SIZES)('in a window of $width × $height', (size) => {
+  beforeEach(() => page.setViewportSize(size))
+
+  it("lists each function's whole qualified name in the picker", async () => {
+    await page.locator('.function-picker-input').click()
+    const names = page.locator('.function-picker-options .function-option-name')
+    await expect.poll(() => names.count()).toBe(NAMES.length)
+    const shown = await names.evaluateAll((elements) =>
+      elements.map((e) => ({ text: e.textContent, cut: e.scrollWidth > e.clientWidth, right: e.getBoundingClientRect().right })),
+    )
+    expect(shown.map(({ text }) => text)).toEqual(NAMES)
+    for (const name of shown) {
+      expect(name.cut, name.text).toBe(false)
+      expect(name.right).toBeLessThanOrEqual(size.width)
+    }
+  })
+})
