@@ -1,5 +1,6 @@
 // The chart pane's controls together, in Debian's Chromium at a small, a common and a large
-// window: the function picker's list readable in a narrow pane.
+// window: the left-out notice and its switch under the chart, clear of the round Export and
+// Save buttons and inside the window; the function picker's list readable in a narrow pane.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { SAMPLE_DOT, launchBrowser, openPage, pageDist, serve, shownTexts } from './page-harness.mjs'
 
@@ -72,9 +73,28 @@ const rects = (css) =>
       return { left, top, right, bottom }
     }),
   )
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom
 
 describe.each(SIZES)('in a window of $width × $height', (size) => {
   beforeEach(() => page.setViewportSize(size))
+
+  it('shows the left-out notice and its switch under the chart, clear of Export and Save, inside the window', async () => {
+    const buttons = [...(await rects('.export-btn')), ...(await rects('.float-btn'))]
+    expect(buttons).toHaveLength(2)
+    const parts = [...(await rects('.left-out-entry')), ...(await rects('.left-out-switch')), ...(await rects('.left-out-summary'))]
+    expect(parts).toHaveLength(5)
+    for (const part of parts) {
+      for (const button of buttons) expect(overlap(part, button), JSON.stringify({ part, button })).toBe(false)
+      expect(part.bottom).toBeLessThanOrEqual(size.height)
+      expect(part.right).toBeLessThanOrEqual(size.width)
+    }
+    const [chart] = await rects('.chart-view')
+    const [notice] = await rects('.left-out-notice')
+    expect(chart.bottom).toBeLessThanOrEqual(notice.top)
+    for (const button of buttons) expect(overlap(chart, button)).toBe(false)
+    // Nothing of the page lies below the window, where it could only be scrolled to.
+    expect(await page.evaluate(() => document.scrollingElement.scrollHeight)).toBeLessThanOrEqual(size.height)
+  })
 
   it("lists each function's whole qualified name in the picker", async () => {
     await page.locator('.function-picker-input').click()
