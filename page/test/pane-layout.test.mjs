@@ -100,12 +100,28 @@ describe.each(SIZES)('in a window of $width × $height', (size) => {
     await page.locator('.function-picker-input').click()
     const names = page.locator('.function-picker-options .function-option-name')
     await expect.poll(() => names.count()).toBe(NAMES.length)
-    const shown = await names.evaluateAll((elements) =>
-      elements.map((e) => ({ text: e.textContent, cut: e.scrollWidth > e.clientWidth, right: e.getBoundingClientRect().right })),
+    // Each part of a name up to its "::" on one line: a wrapped name breaks after a "::".
+    const linesOf = (node) => {
+      const range = document.createRange()
+      range.selectNodeContents(node)
+      return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size
+    }
+    const shown = await names.evaluateAll(
+      (elements, lines) => {
+        const count = new Function(`return ${lines}`)()
+        return elements.map((e) => ({
+          text: e.textContent,
+          cut: e.scrollWidth > e.clientWidth,
+          right: e.getBoundingClientRect().right,
+          partsOnOneLine: [...e.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE && n.textContent).every((n) => count(n) === 1),
+        }))
+      },
+      linesOf.toString(),
     )
     expect(shown.map(({ text }) => text)).toEqual(NAMES)
     for (const name of shown) {
       expect(name.cut, name.text).toBe(false)
+      expect(name.partsOnOneLine, name.text).toBe(true)
       expect(name.right).toBeLessThanOrEqual(size.width)
     }
   })
