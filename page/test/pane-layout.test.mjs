@@ -1,6 +1,7 @@
 // The chart pane's controls together, in Debian's Chromium at a small, a common and a large
 // window: the left-out notice and its switch under the chart, clear of the round Export and
-// Save buttons and inside the window; the function picker's list readable in a narrow pane.
+// Save buttons and inside the window; a notice over none of the controls; the function
+// picker's list readable in a narrow pane.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { SAMPLE_DOT, launchBrowser, openPage, pageDist, serve, shownTexts } from './page-harness.mjs'
 
@@ -94,6 +95,20 @@ describe.each(SIZES)('in a window of $width × $height', (size) => {
     for (const button of buttons) expect(overlap(chart, button)).toBe(false)
     // Nothing of the page lies below the window, where it could only be scrolled to.
     expect(await page.evaluate(() => document.scrollingElement.scrollHeight)).toBeLessThanOrEqual(size.height)
+  })
+
+  it("shows a failure's notice over none of the pane's controls, with the chart below it", async () => {
+    // The stand-in shell has no chart_text: copying the DOT text fails, and its notice stays.
+    await page.locator('.export-btn').click()
+    await page.locator('[data-export="copy-dot"]').click()
+    await page.waitForSelector('.pane-notice-failure')
+    const [notice] = await rects('.pane-notice')
+    const controls = await rects('.function-picker-input, .function-picker-follow, .chart-zoom button, .export-btn, .float-btn')
+    expect(controls).toHaveLength(8)
+    for (const control of controls) expect(overlap(notice, control), JSON.stringify({ notice, control })).toBe(false)
+    expect(notice.bottom).toBeLessThanOrEqual(size.height)
+    const [chart] = await rects('.chart-view')
+    expect(chart.top).toBeGreaterThanOrEqual(notice.bottom)
   })
 
   it("lists each function's whole qualified name in the picker", async () => {
