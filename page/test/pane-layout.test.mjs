@@ -74,10 +74,16 @@ const rects = (css) =>
       return { left, top, right, bottom }
     }),
   )
+// Resolves once two frames have been drawn: the resize handlers and the chart's refit after a
+// change of the window or of the pane have then run.
+const settled = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))))
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom
 
 describe.each(SIZES)('in a window of $width × $height', (size) => {
-  beforeEach(() => page.setViewportSize(size))
+  beforeEach(async () => {
+    await page.setViewportSize(size)
+    await settled()
+  })
 
   it('shows the left-out notice and its switch under the chart, clear of Export and Save, inside the window', async () => {
     const buttons = [...(await rects('.export-btn')), ...(await rects('.float-btn'))]
@@ -102,6 +108,7 @@ describe.each(SIZES)('in a window of $width × $height', (size) => {
     await page.locator('.export-btn').click()
     await page.locator('[data-export="copy-dot"]').click()
     await page.waitForSelector('.pane-notice-failure')
+    await settled()
     const [notice] = await rects('.pane-notice')
     const controls = await rects('.function-picker-input, .function-picker-follow, .chart-zoom button, .export-btn, .float-btn')
     expect(controls).toHaveLength(8)
