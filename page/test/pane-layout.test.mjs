@@ -29,8 +29,9 @@ const OUTLINE = NAMES.map((qualifiedName, i) => ({
   signature: `double ${qualifiedName}()`,
   line: 10 + i,
   column: 1,
-  definition: { begin: i, end: i + 1 },
-  body: { begin: i, end: i + 1 },
+  // Past the caret, which stays at the text's start: the chart follows it into none of them.
+  definition: { begin: 40 + i, end: 41 + i },
+  body: { begin: 40 + i, end: 41 + i },
 }))
 
 let dist
