@@ -31,12 +31,14 @@ if (!program || !(presses > 0) || !(starts >= 0) || !(largest > 0)) {
 const BIG_CHART_MS = 15 * 60 * 1000
 
 // The pane's picture, as a value that changes with every new chart: the <svg> element of the
-// chart in the document, or the image source of earlier builds, which showed an <img>.
+// chart in the document, or the source of the image of it shown first (until the <svg> element
+// takes its place), or the image source of earlier builds, which showed an <img>.
 const PICTURE_OF = `
   const pictureOf = (container) => {
     const holder = container.querySelector('#img')
     if (!holder) return null
-    return holder.localName === 'img' ? holder.getAttribute('src') : holder.querySelector('svg')
+    if (holder.localName === 'img') return holder.getAttribute('src')
+    return holder.querySelector(':scope > img')?.getAttribute('src') ?? holder.querySelector('svg')
   }`
 
 // Arms the page for one key press: notes the keydown time, then the time the new picture is in
@@ -59,11 +61,15 @@ const ARM_MEASUREMENT = `${PICTURE_OF}
     observer.disconnect()
     result.srcAt = performance.now()
     try {
-      const img = container.querySelector('img#img')
+      const img = container.querySelector('img#img, #img > img')
+      // The image's data URL: base64 in earlier builds, percent-encoded text now.
+      const bytes = !img ? new TextEncoder().encode(new XMLSerializer().serializeToString(picture)).length
+        : picture.includes(';base64,') ? atob(picture.split(',')[1].trim()).length
+        : new TextEncoder().encode(decodeURIComponent(picture.slice(picture.indexOf(',') + 1))).length
       if (img) await img.decode()
       await afterRendering()
       result.paintedAt = performance.now()
-      result.svgBytes = img ? atob(picture.split(',')[1].trim()).length : new TextEncoder().encode(new XMLSerializer().serializeToString(picture)).length
+      result.svgBytes = bytes
     } catch (failure) {
       result.failure = String(failure)
     }

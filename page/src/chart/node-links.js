@@ -4,6 +4,7 @@
 // box. The application lists each node with the UTF-8 bytes of the code it shows; the links
 // hold only while the editor still holds that code.
 import { indicesOfBytes } from '../components/source-position.js'
+import { PICTURE_SHOWN } from './svg-picture.js'
 import './node-links.css'
 
 export const CURRENT_CLASS = 'node-link-current'
@@ -57,6 +58,11 @@ export function createNodeLinks() {
   let painted = []
   let textMark = null
   const removers = []
+
+  function chartChanged() {
+    paintBoxes()
+    if (state.current && state.current !== revealed && editor?.hasFocus()) reveal(state.current)
+  }
 
   const linked = () => editor !== null && edits === 0 && ranges.length > 0
   const rangeOf = (id) => ranges.find((range) => range.id === id) ?? null
@@ -188,6 +194,8 @@ export function createNodeLinks() {
       chartRoot = root
       chartView = view
       pictureCurrent = current
+      // The chart view's SVG comes some time after its text (see ChartView.vue).
+      listen(root, PICTURE_SHOWN, chartChanged)
       listen(root, 'click', (event) => {
         const group = groupAt(event)
         if (group) select(idOf(group))
@@ -216,10 +224,7 @@ export function createNodeLinks() {
       followCaret({ moved: false })
     },
     // Where typing made the caret's statement another box, the new picture shows it.
-    chartChanged() {
-      paintBoxes()
-      if (state.current && state.current !== revealed && editor?.hasFocus()) reveal(state.current)
-    },
+    chartChanged,
     dispose() {
       cancelAnimationFrame(hoverFrame)
       textMark?.clear()

@@ -1,6 +1,7 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import CodeMirror from 'codemirror'
 import { CURRENT_CLASS, HOVER_CLASS, TEXT_HOVER_CLASS, createNodeLinks, innermostAt, nodeRanges } from './node-links.js'
+import { PICTURE_SHOWN } from './svg-picture.js'
 
 const utf8 = (text) => new TextEncoder().encode(text).length
 // The node `id` showing the first occurrence of `shown` in `code`, in UTF-8 bytes as the
@@ -178,6 +179,10 @@ describe('createNodeLinks', () => {
     expect(classed(CURRENT_CLASS)).toEqual([])
     pictureCurrent = true
     links.chartChanged()
+    expect(classed(CURRENT_CLASS)).toEqual(['D5'])
+    // The chart view says so itself when the SVG element of a new picture is in.
+    root.replaceChildren(picture(['D1', 'D5']))
+    root.firstChild.dispatchEvent(new CustomEvent(PICTURE_SHOWN, { bubbles: true }))
     expect(classed(CURRENT_CLASS)).toEqual(['D5'])
   })
 

@@ -5,6 +5,10 @@
 
 const SVG_NS = 'http://www.w3.org/2000/svg'
 
+// The event (bubbling) a chart view sends once the SVG element of a new picture is in the
+// document.
+export const PICTURE_SHOWN = 'chart-picture-shown'
+
 // What Graphviz's SVG output is made of.
 const DRAWING_ELEMENTS = new Set([
   'svg', 'g', 'title', 'text', 'tspan', 'path', 'polygon', 'polyline', 'ellipse', 'circle', 'rect', 'line',
@@ -56,14 +60,23 @@ function pixels(length) {
   return unit ? Number(match[1]) * unit : NaN
 }
 
-// The picture's own size in CSS pixels ({ width, height }): its width and height attributes
-// (Graphviz gives points), else its viewBox; zero when it gives neither.
-export function naturalSize(svg) {
-  let width = pixels(svg.getAttribute('width'))
-  let height = pixels(svg.getAttribute('height'))
+function sizeFrom(attribute) {
+  let width = pixels(attribute('width'))
+  let height = pixels(attribute('height'))
   if (!(width >= 0 && height >= 0)) {
-    const box = (svg.getAttribute('viewBox') ?? '').trim().split(/[\s,]+/).map(Number)
+    const box = (attribute('viewBox') ?? '').trim().split(/[\s,]+/).map(Number)
     ;[width, height] = box.length === 4 && box.every(Number.isFinite) ? [box[2], box[3]] : [0, 0]
   }
   return { width, height }
+}
+
+// The picture's own size in CSS pixels ({ width, height }): its width and height attributes
+// (Graphviz gives points), else its viewBox; zero when it gives neither.
+export const naturalSize = (svg) => sizeFrom((name) => svg.getAttribute(name))
+
+// The same, read from the start tag of the root <svg> element of SVG text, without parsing it
+// all (for an image of the text, shown before the text is parsed).
+export function declaredSize(text) {
+  const tag = /<svg\b[^>]*>/.exec(text)?.[0] ?? ''
+  return sizeFrom((name) => new RegExp(`\\s${name}\\s*=\\s*("([^"]*)"|'([^']*)')`).exec(tag)?.slice(2).find((value) => value !== undefined) ?? null)
 }

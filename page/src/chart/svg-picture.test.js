@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { PictureRefused, naturalSize, parsePicture } from './svg-picture.js'
+import { PictureRefused, declaredSize, naturalSize, parsePicture } from './svg-picture.js'
 
 const SVG_NS = 'http://www.w3.org/2000/svg'
 // Graphviz's framing of a picture.
@@ -59,9 +59,12 @@ describe('the picture of an SVG text', () => {
     ['inches', 'width="1in" height="0.5in"', { width: 96, height: 48 }],
     ['the view box alone', 'viewBox="0.00 0.00 62.00 116.00"', { width: 62, height: 116 }],
     ['no size at all', '', { width: 0, height: 0 }],
-  ])('takes the size from %s', (_, size, expected) => {
-    const measured = naturalSize(parsePicture(graphvizSvg('', size)))
-    expect(measured.width).toBeCloseTo(expected.width, 6)
-    expect(measured.height).toBeCloseTo(expected.height, 6)
+    ['single quotes', "width='30px' height='40'", { width: 30, height: 40 }],
+  ])('takes the size from %s, from the element and from its text', (_, size, expected) => {
+    const text = graphvizSvg('', size)
+    for (const measured of [naturalSize(parsePicture(text)), declaredSize(text)]) {
+      expect(measured.width).toBeCloseTo(expected.width, 6)
+      expect(measured.height).toBeCloseTo(expected.height, 6)
+    }
   })
 })

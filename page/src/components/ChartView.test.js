@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { mount } from '@vue/test-utils'
 import ChartView from './ChartView.vue'
+import { PICTURE_SHOWN } from '../chart/svg-picture.js'
 
 // A picture of 600 × 1200 points, that is 800 × 1600 pixels, in a 400 × 300 pane.
 const svgOf = (label, size = 'width="600pt" height="1200pt"') =>
@@ -101,5 +102,46 @@ describe('ChartView', () => {
     const wrapper = mountView({ svg: '<html xmlns="http://www.w3.org/1999/xhtml"/>' })
     expect(wrapper.vm.svgElement()).toBe(null)
     expect(String(log.mock.calls[0][0])).toMatch(/root is no SVG element/)
+  })
+
+  it('shows a new picture as an image of its text first, then its SVG element, for the newest text only', async () => {
+    let decodes = []
+    HTMLImageElement.prototype.decode = function () {
+      return new Promise((resolve, reject) => decodes.push({ image: this, resolve, reject }))
+    }
+    try {
+      const wrapper = mountView()
+      const shownEvents = vi.fn()
+      wrapper.element.addEventListener(PICTURE_SHOWN, shownEvents)
+      const decoded = async (which) => {
+        decodes.find(({ image }) => decodeURIComponent(image.src).includes(`<text>${which}</text>`)).resolve()
+        await new Promise((resolve) => setTimeout(resolve))
+      }
+      await decoded('a')
+      const stage = wrapper.find('#img').element
+      expect(stage.querySelector('img').style.width).toBe(`${800 * FIT}px`)
+      expect(viewOf(wrapper)).toEqual({ scale: FIT, x: (400 - 800 * FIT) / 2, y: 0 })
+      await vi.waitFor(() => expect(wrapper.vm.svgElement()).not.toBeNull())
+      expect([...stage.children].map((e) => e.localName)).toEqual(['svg'])
+      expect(shownEvents).toHaveBeenCalledTimes(1)
+
+      // A newer text while the image of the one before is being decoded: the older is dropped.
+      await wrapper.setProps({ svg: svgOf('b') })
+      await wrapper.setProps({ svg: svgOf('c') })
+      await decoded('b')
+      await decoded('c')
+      await vi.waitFor(() => expect(wrapper.vm.svgElement().textContent).toContain('c'))
+      expect([...stage.children].map((e) => e.localName)).toEqual(['svg'])
+      expect(shownEvents).toHaveBeenCalledTimes(2)
+
+      // An image that cannot be decoded leaves the text to the parser, which refuses it.
+      vi.spyOn(console, 'error').mockImplementation(() => {})
+      await wrapper.setProps({ svg: '<svg xmlns="http://www.w3.org/2000/svg"><g>' })
+      decodes.at(-1).reject(new Error('broken'))
+      await vi.waitFor(() => expect(wrapper.vm.svgElement()).toBeNull())
+      expect(stage.children).toHaveLength(0)
+    } finally {
+      delete HTMLImageElement.prototype.decode
+    }
   })
 })
