@@ -4,14 +4,24 @@
 
 namespace tarnwick::app {
 
-void Document::opened(std::filesystem::path path, SourceFormat format) {
+void Document::opened(std::filesystem::path path, SourceFormat format, std::string text) {
   path_ = std::move(path);
   format_ = format;
+  text_ = std::move(text);
   modified_ = false;
 }
 
-void Document::saved_as(std::filesystem::path path) {
+void Document::saved_as(std::filesystem::path path, std::string text) {
   path_ = std::move(path);
+  text_ = std::move(text);
+}
+
+void Document::started_with(std::string text) {
+  if (!text_) text_ = std::move(text);
+}
+
+bool Document::differs(std::string_view text) const {
+  return text_ ? text != *text_ : modified_;
 }
 
 std::optional<std::filesystem::path> Document::folder() const {

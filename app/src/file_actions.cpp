@@ -38,7 +38,13 @@ FileActions::FileActions(shell::Desktop& desktop, std::optional<std::filesystem:
 void FileActions::page_request(std::string_view action, std::string_view args_json, Reply reply) {
   const json args = json::parse(args_json, nullptr, false);
   if (action == "ready") {
+    const auto text = args.is_object() ? args.find("text") : json::const_iterator{};
+    if (args.is_object() && text != args.end() && text->is_string())
+      document_.started_with(text->get<std::string>());
     reply("null");
+    // A page loaded again (after its process was lost) knows nothing of the file's text.
+    if (std::exchange(page_loaded_, true) && document_.saved_text())
+      desktop_.send_to_page("document-saved", to_text(json{{"text", *document_.saved_text()}}));
     if (auto startup = std::exchange(startup_, std::nullopt)) open_file(std::move(*startup), [] {});
   } else if (action == "edited") {
     const auto modified = args.is_object() ? args.find("modified") : json::const_iterator{};
@@ -68,15 +74,15 @@ void FileActions::page_request(std::string_view action, std::string_view args_js
     });
   } else if (action == "quit") {
     reply("null");
-    if (close_requested()) desktop_.close_window();
+    close_requested();
   } else {
     reply(std::unexpected("no document action " + std::string(action)));
   }
 }
 
+// Always false: whether the window may close is known once the page has given its text.
 bool FileActions::close_requested() {
   if (busy_) return false;
-  if (!document_.modified()) return true;
   busy_ = true;
   settle_unsaved(question_before("closing"), [this](bool go) {
     busy_ = false;
@@ -110,7 +116,7 @@ void FileActions::open_file(std::filesystem::path path, std::function<void()> fi
           busy_ = false;
           if (go) {
             SourceText& source = **read;
-            document_.opened(path, source.format);
+            document_.opened(path, source.format, source.text);
             desktop_.send_to_page(
                 "document-opened",
                 to_text(json{{"name", document_.name()}, {"text", std::move(source.text)}}));
@@ -122,23 +128,41 @@ void FileActions::open_file(std::filesystem::path path, std::function<void()> fi
 }
 
 void FileActions::settle_unsaved(std::string question, Then then) {
-  if (!document_.modified()) return then(true);
-  desktop_.ask_unsaved(question, [this, then = std::move(then)](shell::UnsavedChoice choice) {
-    switch (choice) {
-      case shell::UnsavedChoice::Cancel:
-        return then(false);
-      case shell::UnsavedChoice::Discard:
-        return then(true);
-      case shell::UnsavedChoice::Save:
-        desktop_.page_text([this, then](std::expected<std::string, std::string> text) {
-          if (!text) {
-            notice("Could not save " + document_.name() + ": " + text.error(), true);
-            return then(false);
-          }
-          save(std::move(*text), false, then);
-        });
-        return;
-    }
+  current_text([this, question = std::move(question),
+                then = std::move(then)](std::expected<std::string, std::string> text) {
+    if (text && !document_.differs(*text)) return then(true);
+    // The question is modal, so the text asked about is the one to save.
+    auto asked = std::make_shared<std::expected<std::string, std::string>>(std::move(text));
+    desktop_.ask_unsaved(question, [this, asked, then](shell::UnsavedChoice choice) {
+      switch (choice) {
+        case shell::UnsavedChoice::Cancel:
+          return then(false);
+        case shell::UnsavedChoice::Discard:
+          return then(true);
+        case shell::UnsavedChoice::Save:
+          if (*asked) return save(std::move(**asked), false, then);
+          current_text([this, then](std::expected<std::string, std::string> text) {
+            if (!text) {
+              notice("Could not save " + document_.name() + ": " + text.error(), true);
+              return then(false);
+            }
+            save(std::move(*text), false, then);
+          });
+          return;
+      }
+    });
+  });
+}
+
+void FileActions::current_text(shell::Desktop::Text then) {
+  auto pending = std::make_shared<shell::Desktop::Text>(std::move(then));
+  desktop_.page_text([pending](std::expected<std::string, std::string> text) {
+    if (auto answer = std::exchange(*pending, nullptr)) answer(std::move(text));
+  });
+  if (!*pending) return;
+  desktop_.after(page_answer_limit, [pending] {
+    if (auto answer = std::exchange(*pending, nullptr))
+      answer(std::unexpected("the page did not answer"));
   });
 }
 
@@ -162,7 +186,7 @@ void FileActions::write(const std::filesystem::path& path, const std::string& te
     notice(shell::could_not_save(path, written.error()), true);
     return then(false);
   }
-  document_.saved_as(path);
+  document_.saved_as(path, text);
   document_.set_modified(false);
   update_title();
   then(true);

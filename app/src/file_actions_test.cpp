@@ -14,7 +14,8 @@ using nlohmann::json;
 using shell::UnsavedChoice;
 
 // The window's services, answered by the test: each dialog and question waits in its slot until
-// the test answers it; background work runs at once.
+// the test answers it; background work runs at once; the page shows each opened text and gives
+// its text at once, unless `page_hangs`; time passes when the test says so.
 class FakeDesktop final : public shell::Desktop {
  public:
   void choose_file_to_open(const std::string& title, const std::vector<shell::FileFilter>& filters,
@@ -40,9 +41,18 @@ class FakeDesktop final : public shell::Desktop {
     work();
     then();
   }
-  void page_text(Text text) override { text(editor_text); }
+  void page_text(Text text) override {
+    if (page_hangs)
+      unanswered.push_back(std::move(text));
+    else
+      text(editor_text);
+  }
+  void after(std::chrono::milliseconds delay, std::function<void()> then) override {
+    timers.push_back({now + delay, std::move(then)});
+  }
   void send_to_page(std::string_view name, std::string detail) override {
     sent.push_back({std::string(name), json::parse(detail)});
+    if (name == "document-opened") editor_text = sent.back().second["text"].get<std::string>();
   }
   void close_window() override { ++closes; }
 
@@ -50,6 +60,14 @@ class FakeDesktop final : public shell::Desktop {
     std::exchange(pending_choice, nullptr)(std::move(path));
   }
   void answer(UnsavedChoice choice) { std::exchange(pending_answer, nullptr)(choice); }
+  void pass(std::chrono::milliseconds time) {
+    now += time;
+    std::erase_if(timers, [this](auto& timer) {
+      if (timer.first > now) return false;
+      timer.second();
+      return true;
+    });
+  }
 
   std::vector<std::string> dialogs, questions, titles;
   std::vector<shell::FileFilter> open_filters;
@@ -57,6 +75,10 @@ class FakeDesktop final : public shell::Desktop {
   std::vector<std::pair<std::string, json>> sent;
   std::expected<std::string, std::string> editor_text = "int edited;\n";
   int closes = 0;
+  bool page_hangs = false;
+  std::vector<Text> unanswered;
+  std::chrono::milliseconds now{0};
+  std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
   Chosen pending_choice;
   std::function<void(UnsavedChoice)> pending_answer;
 };
@@ -92,7 +114,9 @@ class FileActionsTest : public ::testing::Test {
     return *answer;
   }
   std::string later_answer() const { return *last_answer_; }
+  // Types in the editor, and the page reports whether its text is modified.
   void edit(FileActions& actions, bool modified = true) {
+    if (modified) desktop_.editor_text = "int edited;\n";
     request(actions, "edited", {{"modified", modified}});
   }
   // Opens `path` through the open dialog, with no unsaved edits.
@@ -238,10 +262,12 @@ TEST_F(FileActionsTest, AFailedSaveSaysWhyAndKeepsTheEdits) {
 
 TEST_F(FileActionsTest, ClosingAsksOnlyWhenThereAreUnsavedEdits) {
   FileActions actions(desktop_, std::nullopt);
-  EXPECT_TRUE(actions.close_requested());
+  EXPECT_FALSE(actions.close_requested()) << "the window closes once the page gave its text";
+  EXPECT_EQ(desktop_.closes, 1);
   const auto path = file("main.cpp", "int main() {}\n");
   open(actions, path);
-  EXPECT_TRUE(actions.close_requested());
+  actions.close_requested();
+  EXPECT_EQ(desktop_.closes, 2);
   EXPECT_TRUE(desktop_.questions.empty());
   edit(actions);
 
@@ -266,6 +292,139 @@ TEST_F(FileActionsTest, ClosingAsksOnlyWhenThereAreUnsavedEdits) {
       EXPECT_FALSE(actions.document().modified());
     }
   }
+}
+
+// Each way of letting the editor's text go, started by the test.
+struct LettingGo {
+  std::string name;
+  std::string question;
+  std::function<void(FileActions&, FakeDesktop&, const std::string& other)> start;
+  std::function<bool(const FakeDesktop&, const std::string& other)> done;
+};
+
+std::vector<LettingGo> ways_of_letting_go() {
+  const auto closed = [](const FakeDesktop& desktop, const std::string&) {
+    return desktop.closes == 1;
+  };
+  const auto opened = [](const FakeDesktop& desktop, const std::string& other) {
+    return desktop.editor_text == other;
+  };
+  return {
+      {"close", "Save changes to \u201Cmain.cpp\u201D before closing?",
+       [](FileActions& actions, FakeDesktop&, const std::string&) { actions.close_requested(); },
+       closed},
+      {"quit", "Save changes to \u201Cmain.cpp\u201D before closing?",
+       [](FileActions& actions, FakeDesktop&, const std::string&) {
+         actions.page_request("quit", "{}", [](auto) {});
+       },
+       closed},
+      {"open", "Save changes to \u201Cmain.cpp\u201D before opening \u201Cother.c\u201D?",
+       [](FileActions& actions, FakeDesktop& desktop, const std::string& other) {
+         actions.page_request("open", "{}", [](auto) {});
+         desktop.choose(other);
+       },
+       opened},
+      {"drop", "Save changes to \u201Cmain.cpp\u201D before opening \u201Cother.c\u201D?",
+       [](FileActions& actions, FakeDesktop&, const std::string& other) {
+         actions.dropped({other});
+       },
+       opened},
+  };
+}
+
+TEST_F(FileActionsTest, AnEditThePageHasNotReportedYetIsAskedAbout) {
+  for (const LettingGo& way : ways_of_letting_go()) {
+    SCOPED_TRACE(way.name);
+    FakeDesktop desktop;
+    FileActions actions(desktop, std::nullopt);
+    const auto path = file("main.cpp", "int main() {}\n");
+    const auto other = file("other.c", "int other;\n");
+    actions.dropped({path});
+    desktop.editor_text = "int main() {}\n\n";  // typed; the page's report is still on its way
+    way.start(actions, desktop, other);
+    ASSERT_EQ(desktop.questions, std::vector<std::string>{way.question});
+    desktop.answer(UnsavedChoice::Cancel);
+    EXPECT_FALSE(way.done(desktop, "int other;\n"));
+    EXPECT_EQ(desktop.editor_text, "int main() {}\n\n");
+
+    way.start(actions, desktop, other);
+    desktop.answer(UnsavedChoice::Save);
+    EXPECT_EQ(contents(path), "int main() {}\n\n") << "the text asked about is saved";
+    EXPECT_TRUE(way.done(desktop, "int other;\n"));
+  }
+}
+
+TEST_F(FileActionsTest, TheTextAsOpenedOrSavedIsLetGoWithoutAQuestionWhateverThePageSaid) {
+  for (const LettingGo& way : ways_of_letting_go()) {
+    SCOPED_TRACE(way.name);
+    FakeDesktop desktop;
+    FileActions actions(desktop, std::nullopt);
+    const auto path = file("main.cpp", "int main() {}\n");
+    const auto other = file("other.c", "int other;\n");
+    actions.dropped({path});
+    // Typed and taken back, or reported by a page loaded again that lost the opened text.
+    actions.page_request("edited", R"({"modified": true})", [](auto) {});
+    way.start(actions, desktop, other);
+    EXPECT_TRUE(desktop.questions.empty());
+    EXPECT_TRUE(way.done(desktop, "int other;\n"));
+  }
+
+  FileActions actions(desktop_, std::nullopt);
+  open(actions, file("saved.c", "int saved;\n"));
+  desktop_.editor_text = "int saved_as;\n";
+  request(actions, "save_as", {{"contents", desktop_.editor_text.value()}});
+  desktop_.choose((dir_ / "saved_as.c").string());
+  edit(actions);
+  desktop_.editor_text = "int saved_as;\n";
+  actions.close_requested();
+  EXPECT_TRUE(desktop_.questions.empty()) << "the text as saved last counts";
+  EXPECT_EQ(desktop_.closes, 1);
+}
+
+TEST_F(FileActionsTest, APageThatGivesNoTextIsAskedAboutAfterTheLimit) {
+  FileActions actions(desktop_, std::nullopt);
+  const auto path = file("hung.c", "int hung;\n");
+  open(actions, path);
+  desktop_.page_hangs = true;
+  EXPECT_FALSE(actions.close_requested());
+  desktop_.pass(FileActions::page_answer_limit - std::chrono::milliseconds(1));
+  EXPECT_TRUE(desktop_.questions.empty()) << "the page has a moment to answer";
+  EXPECT_FALSE(actions.close_requested()) << "one close at a time";
+  EXPECT_EQ(desktop_.unanswered.size(), 1u);
+  desktop_.pass(std::chrono::milliseconds(1));
+  ASSERT_EQ(desktop_.questions,
+            std::vector<std::string>{"Save changes to \u201Chung.c\u201D before closing?"});
+  desktop_.unanswered.front()("int hung;\n");
+  EXPECT_EQ(desktop_.questions.size(), 1u) << "a late answer changes nothing";
+
+  desktop_.answer(UnsavedChoice::Save);
+  EXPECT_EQ(desktop_.unanswered.size(), 2u) << "the page is asked again for the text to save";
+  desktop_.pass(FileActions::page_answer_limit);
+  EXPECT_EQ(desktop_.closes, 0);
+  EXPECT_EQ(desktop_.sent.back().second["text"], "Could not save hung.c: the page did not answer");
+  EXPECT_EQ(contents(path), "int hung;\n");
+
+  actions.close_requested();
+  desktop_.pass(FileActions::page_answer_limit);
+  desktop_.answer(UnsavedChoice::Discard);
+  EXPECT_EQ(desktop_.closes, 1);
+}
+
+TEST_F(FileActionsTest, APageLoadedAgainIsToldTheTextAsLastOpenedOrSaved) {
+  FileActions actions(desktop_, std::nullopt);
+  EXPECT_EQ(request(actions, "ready", {{"text", "int sample;\n"}}), "null");
+  EXPECT_TRUE(desktop_.sent.empty()) << "a page loaded the first time knows its text";
+  desktop_.editor_text = "int sample;\n";
+  request(actions, "edited", {{"modified", true}});
+  actions.close_requested();
+  EXPECT_TRUE(desktop_.questions.empty()) << "the sample as the page started with it";
+  EXPECT_EQ(desktop_.closes, 1);
+
+  open(actions, file("kept.c", "int kept;\n"));
+  request(actions, "ready", {{"text", "int sample;\n"}});
+  EXPECT_EQ(desktop_.sent.back(),
+            (std::pair<std::string, json>{"document-saved", {{"text", "int kept;\n"}}}));
+  EXPECT_EQ(actions.document().saved_text(), "int kept;\n");
 }
 
 TEST_F(FileActionsTest, ASaveThatFailsWhileClosingKeepsTheWindowAndSaysWhy) {
@@ -356,7 +515,8 @@ TEST_F(FileActionsTest, OpensTheStartupFileOnceThePageIsReady) {
   EXPECT_EQ(desktop_.sent.back().second["text"], "void loop() {}\n");
   EXPECT_EQ(desktop_.titles.back(), "start.ino \u2014 tarnwick");
   request(actions, "ready");
-  EXPECT_EQ(desktop_.sent.size(), 1u) << "a page loaded again gets no file";
+  ASSERT_EQ(desktop_.sent.size(), 2u);
+  EXPECT_EQ(desktop_.sent.back().first, "document-saved") << "a page loaded again gets no file";
 
   FakeDesktop other;
   FileActions missing(other, dir_ / "nowhere.c");

@@ -48,13 +48,13 @@ export async function startApp(binary, { args = [] } = {}) {
 // Like startApp, but the program is started here, with WebKit's inspector server on, and the
 // driver attaches to it: WebDriver ends a session when the page's process is lost, and a
 // program attached so takes a new session (reconnect()). `app.pid` is the program's.
-export async function startAttachedApp(binary) {
+export async function startAttachedApp(binary, { args = [] } = {}) {
   const display = await startDisplay()
   const stops = [display.stop]
   try {
     const inspector = `127.0.0.1:${await freePort()}`
     const env = { ...desktopEnv(display.display), WEBKIT_INSPECTOR_SERVER: inspector }
-    const program = spawn(binary, [], { env, stdio: ['ignore', 'ignore', 'inherit'] })
+    const program = spawn(binary, args, { env, stdio: ['ignore', 'ignore', 'inherit'] })
     stops.unshift(() => stopProcess(program))
     const driver = await startDriver(display.display, [`--target=${inspector}`])
     stops.unshift(driver.stop)

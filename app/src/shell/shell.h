@@ -4,6 +4,7 @@
 // (webkitgtk/) knows it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -102,8 +103,11 @@ class Desktop {
   virtual void set_title(const std::string& title) = 0;
   // Runs `work` on another thread, then `then` on the window's thread.
   virtual void in_background(std::function<void()> work, std::function<void()> then) = 0;
-  // The editor's whole text, as the page has it now; or why the page could not give it.
+  // The editor's whole text, as the page has it now; or why the page could not give it. A page
+  // that hangs may never answer (see after()).
   virtual void page_text(Text text) = 0;
+  // Calls `then` once `delay` has passed, without holding up the window meanwhile.
+  virtual void after(std::chrono::milliseconds delay, std::function<void()> then) = 0;
   // Hands the page the event `name` with its detail (JSON text).
   virtual void send_to_page(std::string_view name, std::string detail_json) = 0;
   // Closes the window, which ends the run.

@@ -53,7 +53,7 @@ describe('FileBar', () => {
     const requests = installApplication()
     mountBar()
     await flushPromises()
-    expect(requests).toEqual([{ action: 'ready', args: {} }])
+    expect(requests).toEqual([{ action: 'ready', args: { text: SAMPLE } }])
   })
 
   it('runs the file actions on their keys before the editor sees them, and no others', async () => {
@@ -143,6 +143,30 @@ describe('FileBar', () => {
     await flushPromises()
     // The application marked the file saved; the page says at once that it is edited again.
     expect(edits(requests)).toEqual([true, false, true, true])
+  })
+
+  it('measures its edits from the text the application kept, once loaded again', async () => {
+    const requests = installApplication()
+    // Loaded again after its process was lost: the sample first, then the text kept over it.
+    const wrapper = mountBar()
+    await wrapper.setProps({ code: 'int area();\n' })
+    expect(edits(requests)).toEqual([true])
+    window.tarnwickShell.receive('document-saved', { text: 'int area();\n' })
+    await flushPromises()
+    expect(edits(requests)).toEqual([true, false]) // the title loses its mark
+    window.tarnwickShell.receive('document-saved', { text: 'int area();\n' })
+    expect(edits(requests)).toEqual([true, false, false]) // said again: the application may not know
+    await wrapper.setProps({ code: 'int area(); // more\n' })
+    expect(edits(requests)).toEqual([true, false, false, true])
+
+    // Told before the kept text arrives: the same.
+    wrapper.unmount()
+    const later = installApplication()
+    const second = mountBar()
+    window.tarnwickShell.receive('document-saved', { text: 'int area();\n' })
+    expect(edits(later)).toEqual([true])
+    await second.setProps({ code: 'int area();\n' })
+    expect(edits(later)).toEqual([true, false])
   })
 
   it('hands an opened file to the editor and the editor text to the application', async () => {

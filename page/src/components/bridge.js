@@ -132,12 +132,13 @@ export async function saveSVG(svg, name) {
 // The application's source file. Each resolves once the application is done: openFile after the
 // open dialog (and the question, if any); saveFile and saveFileAs with true when `code` was
 // written, false when not (a failure reaches the page as a notice). fileReady tells that the
-// page can take a file; fileEdited whether the editor holds unsaved edits; quit closes the window
-// (after the question). The chosen file comes as the event "document-opened".
+// page, showing `code`, can take a file; fileEdited whether the editor holds unsaved edits; quit
+// closes the window (after the question). The chosen file comes as the event "document-opened";
+// a page loaded again is told the text as last opened or saved ("document-saved").
 async function fileRequest(action, args = {}) {
   return JSON.parse(await documentRequest(action, args))
 }
-export const fileReady = () => fileRequest('ready')
+export const fileReady = (code) => fileRequest('ready', { text: code })
 export const fileEdited = (modified) => fileRequest('edited', { modified })
 export const openFile = () => fileRequest('open')
 export const saveFile = (code) => fileRequest('save', { contents: code })

@@ -124,6 +124,17 @@ void GtkDesktop::page_text(Text text) {
             guarded(std::move(text), false));
 }
 
+void GtkDesktop::after(std::chrono::milliseconds delay, std::function<void()> then) {
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(guarded(std::move(then), false)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
 void GtkDesktop::send_to_page(std::string_view name, std::string detail_json) {
   if (!view_) return;
   call_page(view_, "window.tarnwickShell.receive(name, JSON.parse(detail))",

@@ -29,6 +29,7 @@ class GtkDesktop final : public Desktop {
   void set_title(const std::string& title) override;
   void in_background(std::function<void()> work, std::function<void()> then) override;
   void page_text(Text text) override;
+  void after(std::chrono::milliseconds delay, std::function<void()> then) override;
   void send_to_page(std::string_view name, std::string detail_json) override;
   void close_window() override;
 
