@@ -76,6 +76,8 @@ describe('tarnwick-gui closed right after a key', { concurrency: false }, () => 
   }
 
   it('does not mark the file\'s own text as edited once the crashed page is back with it', async () => {
+    // The text kept over the crash is the one charted last.
+    await app.waitForPicture(PICTURE)
     const [webProcess] = await childrenNamed(app.pid, 'WebKitWebProcess')
     assert.ok(webProcess, 'the program has a web view process')
     process.kill(webProcess, 'SIGKILL')
