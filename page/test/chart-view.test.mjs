@@ -1,6 +1,6 @@
 // Zooming and panning the chart in Debian's Chromium, with charts laid out by the real Graphviz.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve, shownTexts } from './page-harness.mjs'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { SAMPLE_PROGRAM, servePage, shownTexts } from './page-harness.mjs'
 
 // A chain of `boxes` statements in the library's form: much taller than the pane, and at its
 // own size wider too.
@@ -19,24 +19,12 @@ function chainDot(boxes, label = LONG) {
 }
 const CHAIN = 'int main() { chain }'
 
-let dist
-let server
-let browser
+const served = servePage()
 let tab
 let page
 
-beforeAll(async () => {
-  dist = pageDist()
-  server = await serve(dist.dir)
-  browser = await launchBrowser()
-})
-afterAll(async () => {
-  await browser?.close()
-  await server?.close()
-  dist?.remove()
-})
 beforeEach(async () => {
-  tab = await openPage(browser, server.url)
+  tab = await served.open()
   page = tab.page
   await page.waitForSelector('#img > svg')
   await showChain(CHAIN, chainDot(60))

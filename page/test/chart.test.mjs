@@ -2,35 +2,23 @@
 // errors a user can read, saving, and the start-up with a slow style sheet.
 import { readFileSync } from 'node:fs'
 import { gunzipSync } from 'node:zlib'
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
-import { SAMPLE_DOT, SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve, shownTexts } from './page-harness.mjs'
+import { afterEach, describe, expect, it } from 'vitest'
+import { SAMPLE_DOT, SAMPLE_PROGRAM, servePage, shownTexts } from './page-harness.mjs'
 
 const BIG_DOT = gunzipSync(readFileSync(new URL('./fixtures/main-2000.dot.gz', import.meta.url))).toString()
 const BIG_BOXES = BIG_DOT.match(/^(?:\{rank = sink; )?D\d+ \[/gm).length
 
-let dist
-let server
-let browser
+const served = servePage()
 let tab
 let page
 
-beforeAll(async () => {
-  dist = pageDist()
-  server = await serve(dist.dir)
-  browser = await launchBrowser()
-})
-afterAll(async () => {
-  await browser?.close()
-  await server?.close()
-  dist?.remove()
-})
 afterEach(async () => {
   expect(tab.pageErrors).toEqual([])
   await page.close()
 })
 
 async function open(options) {
-  tab = await openPage(browser, server.url, options)
+  tab = await served.open(options)
   page = tab.page
 }
 // Makes the stand-in shell answer `answer` for the text `code`, then pastes `code`.

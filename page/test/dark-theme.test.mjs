@@ -1,27 +1,15 @@
 // The page under the desktop's dark preference, in Debian's Chromium with the preference
 // emulated: the editor, the panes and the chart go dark and follow a change while the page
 // runs; the saved SVG stays black on white.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { launchBrowser, openPage, pageDist, serve } from './page-harness.mjs'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { servePage } from './page-harness.mjs'
 
-let dist
-let server
-let browser
+const served = servePage()
 let tab
 let page
 
-beforeAll(async () => {
-  dist = pageDist()
-  server = await serve(dist.dir)
-  browser = await launchBrowser()
-})
-afterAll(async () => {
-  await browser?.close()
-  await server?.close()
-  dist?.remove()
-})
 beforeEach(async () => {
-  tab = await openPage(browser, server.url)
+  tab = await served.open()
   page = tab.page
 })
 afterEach(async () => {

@@ -1,7 +1,7 @@
 // The function picker and follow-the-caret in Debian's Chromium: real layout, real keys and
 // clicks, and the real editor's caret after non-ASCII text.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { launchBrowser, openPage, pageDist, serve } from './page-harness.mjs'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { servePage } from './page-harness.mjs'
 
 const bytes = (text) => Buffer.byteLength(text, 'utf8')
 
@@ -36,24 +36,12 @@ const DEFINITIONS = [[AREA, 'Shape::area'], [GROW, 'Shape::grow'], [GROW_INT, 'S
 // The one statement of each function's chart, by signature.
 const STATEMENT = { 'double area() const': 'return w * h;', 'void grow(double by)': 'w *= by;', 'void grow(int by)': 'w += by;', 'int main()': 'Shape s;' }
 
-let dist
-let server
-let browser
+const served = servePage()
 let tab
 let page
 
-beforeAll(async () => {
-  dist = pageDist()
-  server = await serve(dist.dir)
-  browser = await launchBrowser()
-})
-afterAll(async () => {
-  await browser?.close()
-  await server?.close()
-  dist?.remove()
-})
 beforeEach(async () => {
-  tab = await openPage(browser, server.url)
+  tab = await served.open()
   page = tab.page
   await page.waitForSelector('#img')
   const outlines = { [TEXT]: outline(TEXT, [...DEFINITIONS, [MAIN, 'main']]), [NO_MAIN]: outline(NO_MAIN, DEFINITIONS) }

@@ -1,8 +1,8 @@
 // Boxes and statements linked both ways, and errors marked in place, in Debian's Chromium with
 // the real Graphviz module: the stand-in shell answers with the chart and its nodes' byte
 // ranges as the application gives them.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { launchBrowser, openPage, pageDist, serve } from './page-harness.mjs'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { servePage } from './page-harness.mjs'
 
 const utf8 = (text) => new TextEncoder().encode(text).length
 
@@ -40,24 +40,12 @@ const STATEMENTS = Array.from({ length: 40 }, (_, i) => (i % 3 ? `x${i} = f("é$
 const CHART = chartOf(STATEMENTS)
 const idOf = (statement) => CHART.ids[STATEMENTS.indexOf(statement)]
 
-let dist
-let server
-let browser
+const served = servePage()
 let tab
 let page
 
-beforeAll(async () => {
-  dist = pageDist()
-  server = await serve(dist.dir)
-  browser = await launchBrowser()
-})
-afterAll(async () => {
-  await browser?.close()
-  await server?.close()
-  dist?.remove()
-})
 beforeEach(async () => {
-  tab = await openPage(browser, server.url)
+  tab = await served.open()
   page = tab.page
   await page.waitForSelector('#img > svg')
   await page.evaluate(([c, a]) => {

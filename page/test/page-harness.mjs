@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os'
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { chromium } from 'playwright-core'
+import { afterAll, beforeAll } from 'vitest'
 
 const pageRoot = fileURLToPath(new URL('..', import.meta.url))
 
@@ -152,6 +153,25 @@ export async function launchBrowser() {
       rmSync(profile, { recursive: true, force: true })
     },
   }
+}
+
+// The built page served and Debian's Chromium running for the tests of one file (set up before
+// them, released after them): open(options) shows the page in a new tab, as openPage does.
+export function servePage() {
+  let dist
+  let server
+  let browser
+  beforeAll(async () => {
+    dist = pageDist()
+    server = await serve(dist.dir)
+    browser = await launchBrowser()
+  })
+  afterAll(async () => {
+    await browser?.close()
+    await server?.close()
+    dist?.remove()
+  })
+  return { open: (options) => openPage(browser, server.url, options) }
 }
 
 // A new 800 × 600 tab showing the page at `url`, with its console, uncaught errors, the paths it

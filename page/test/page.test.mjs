@@ -1,27 +1,15 @@
 // The built page in Debian's Chromium, with a stand-in shell answering the page's calls.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_DOT, SAMPLE_PROGRAM, launchBrowser, openPage, pageDist, serve, shownTexts } from './page-harness.mjs'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { SAMPLE_DOT, SAMPLE_PROGRAM, servePage, shownTexts } from './page-harness.mjs'
 const GRIP =
   'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAUAAAAeCAYAAADkftS9AAAAIklEQVQoU2M4c+bMfxAGAgYYmwGrIIiDjrELjpo5aiZeMwF+yNnOs5KSvgAAAABJRU5ErkJggg=='
 
-let dist
-let server
-let browser
+const served = servePage()
 let tab
 let page
 
-beforeAll(async () => {
-  dist = pageDist()
-  server = await serve(dist.dir)
-  browser = await launchBrowser()
-})
-afterAll(async () => {
-  await browser?.close()
-  await server?.close()
-  dist?.remove()
-})
 beforeEach(async () => {
-  tab = await openPage(browser, server.url)
+  tab = await served.open()
   page = tab.page
   await page.waitForSelector('#img')
 })

@@ -2,8 +2,8 @@
 // window: the left-out notice and its switch under the chart, clear of the round Export and
 // Save buttons and inside the window; a notice over none of the controls; the function
 // picker's list readable in a narrow pane.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_DOT, launchBrowser, openPage, pageDist, serve, shownTexts } from './page-harness.mjs'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { SAMPLE_DOT, servePage, shownTexts } from './page-harness.mjs'
 
 const SIZES = [
   { width: 500, height: 400 },
@@ -34,24 +34,12 @@ const OUTLINE = NAMES.map((qualifiedName, i) => ({
   body: { begin: 40 + i, end: 41 + i },
 }))
 
-let dist
-let server
-let browser
+const served = servePage()
 let tab
 let page
 
-beforeAll(async () => {
-  dist = pageDist()
-  server = await serve(dist.dir)
-  browser = await launchBrowser()
-})
-afterAll(async () => {
-  await browser?.close()
-  await server?.close()
-  dist?.remove()
-})
 beforeEach(async () => {
-  tab = await openPage(browser, server.url)
+  tab = await served.open()
   page = tab.page
   await page.waitForSelector('#img > svg')
   await page.evaluate(([code, answer, outline]) => {

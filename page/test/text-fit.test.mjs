@@ -1,28 +1,16 @@
 // Texts that fit their boxes, in Debian's Chromium: the page's layout against Graphviz alone.
 import { graphviz } from '@hpcc-js/wasm'
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_DOT, launchBrowser, openPage, pageDist, serve } from './page-harness.mjs'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { SAMPLE_DOT, servePage } from './page-harness.mjs'
 import { CONDITIONS, STATEMENTS, chainDot } from './text-fit-programs.mjs'
 import { textsOutsideShapes } from './texts-outside-shapes.mjs'
 
-let dist
-let server
-let browser
+const served = servePage()
 let tab
 let page
 
-beforeAll(async () => {
-  dist = pageDist()
-  server = await serve(dist.dir)
-  browser = await launchBrowser()
-})
-afterAll(async () => {
-  await browser?.close()
-  await server?.close()
-  dist?.remove()
-})
 beforeEach(async () => {
-  tab = await openPage(browser, server.url)
+  tab = await served.open()
   page = tab.page
   await page.waitForSelector('#img > svg')
 })
