@@ -1,7 +1,7 @@
 // tarnwick-gui under automation: its one window on a private display, driven through WebDriver,
 // with readers for what the page shows.
 import { spawn } from 'node:child_process'
-import { captureWindow, desktopEnv, freePort, startDisplay, startDriver, stopProcess, waitForWindow } from './desktop.mjs'
+import { captureWindow, childrenNamed, desktopEnv, freePort, startDisplay, startDriver, stopProcess, waitForWindow } from './desktop.mjs'
 import { Key, Session, WebDriverError, waitFor } from './webdriver.mjs'
 
 // Records the page's conversion calls (generate_chart, or generate_graphviz) (when each was sent and answered, by the page's
@@ -98,6 +98,23 @@ export class AppSession {
     this.session = await waitFor('a session with the program', () => Session.create(this.driverUrl, {}))
     await waitFor('the editor', () => this.session.execute('return !!document.querySelector(".CodeMirror")'))
     await this.session.execute(TRACK_REGENERATIONS)
+  }
+
+  // Kills the page's web process as a crash would and takes a session with the page the program
+  // loads again (an attached program only); resolves with the killed process's id.
+  async crashPage() {
+    const [webProcess] = await childrenNamed(this.pid, 'WebKitWebProcess')
+    if (!webProcess) throw new Error('the program has no web view process')
+    process.kill(webProcess, 'SIGKILL')
+    // WebDriver ends the session with the lost page; the program takes a new one.
+    await waitFor('the session to end', () =>
+      this.session.execute('return 1').then(
+        () => false,
+        (failure) => failure instanceof WebDriverError && failure.error === 'invalid session id',
+      ),
+    )
+    await this.reconnect()
+    return webProcess
   }
 
   // What the page shows now: the editor's text; the flowchart pane's picture (a number that

@@ -4,9 +4,9 @@
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test left_out.test.mjs
 import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
-import { childrenNamed } from './desktop.mjs'
+
 import { startAttachedApp } from './app_session.mjs'
-import { WebDriverError, waitFor } from './webdriver.mjs'
+import { waitFor } from './webdriver.mjs'
 
 const SOURCE = `int main() {
   int sum = 0;
@@ -78,16 +78,7 @@ describe('tarnwick-gui and the statements its chart leaves out', { concurrency: 
   })
 
   it('keeps the switch on when the page comes back after its process was lost', async () => {
-    const [webProcess] = await childrenNamed(app.pid, 'WebKitWebProcess')
-    assert.ok(webProcess, 'the program has a web view process')
-    process.kill(webProcess, 'SIGKILL')
-    await waitFor('the session to end', () =>
-      app.session.execute('return 1').then(
-        () => false,
-        (failure) => failure instanceof WebDriverError && failure.error === 'invalid session id',
-      ),
-    )
-    await app.reconnect()
+    await app.crashPage()
     await waitFor('the text restored', async () => (await app.shown()).text === SOURCE)
     await app.waitForPicture(ALL)
     await waitForNotice(app, { summary: null, switchOn: true })

@@ -11,7 +11,7 @@ import { after, before, describe, it } from 'node:test'
 import { promisify } from 'node:util'
 import { answerFileChooser, childrenNamed, xdotool } from './desktop.mjs'
 import { startApp, startAttachedApp } from './app_session.mjs'
-import { WebDriverError, waitFor } from './webdriver.mjs'
+import { waitFor } from './webdriver.mjs'
 
 const run = promisify(execFile)
 const SAMPLE_PICTURE = ['begin', 'end', 'int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']
@@ -121,17 +121,7 @@ describe('tarnwick-gui after its page\'s process was lost', { concurrency: false
     await app.setEditorText(text)
     await app.waitForPicture(['begin', 'end', 'int restored = 1;', 'return restored;'])
 
-    const [webProcess] = await childrenNamed(app.pid, 'WebKitWebProcess')
-    assert.ok(webProcess, 'the program has a web view process')
-    process.kill(webProcess, 'SIGKILL')
-    // WebDriver ends the session with the lost page; the program takes a new one.
-    await waitFor('the session to end', () =>
-      app.session.execute('return 1').then(
-        () => false,
-        (failure) => failure instanceof WebDriverError && failure.error === 'invalid session id',
-      ),
-    )
-    await app.reconnect()
+    const webProcess = await app.crashPage()
 
     // The notice shows briefly, so it is looked for while the page comes back.
     let noticed = false

@@ -11,9 +11,9 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { promisify } from 'node:util'
-import { childrenNamed, desktopEnv, waitForWindow, xdotool } from './desktop.mjs'
+import { desktopEnv, waitForWindow, xdotool } from './desktop.mjs'
 import { startAttachedApp } from './app_session.mjs'
-import { Key, WebDriverError, waitFor } from './webdriver.mjs'
+import { Key, waitFor } from './webdriver.mjs'
 
 const run = promisify(execFile)
 const QUESTION = 'Save changes?'
@@ -78,16 +78,7 @@ describe('tarnwick-gui closed right after a key', { concurrency: false }, () => 
   it('does not mark the file\'s own text as edited once the crashed page is back with it', async () => {
     // The text kept over the crash is the one charted last.
     await app.waitForPicture(PICTURE)
-    const [webProcess] = await childrenNamed(app.pid, 'WebKitWebProcess')
-    assert.ok(webProcess, 'the program has a web view process')
-    process.kill(webProcess, 'SIGKILL')
-    await waitFor('the session to end', () =>
-      app.session.execute('return 1').then(
-        () => false,
-        (failure) => failure instanceof WebDriverError && failure.error === 'invalid session id',
-      ),
-    )
-    await app.reconnect()
+    await app.crashPage()
     await waitFor('the page back with the text', async () => {
       const now = await app.shown()
       if (now.text === TEXT && now.picture !== null) return true
