@@ -27,12 +27,6 @@ constexpr std::string_view kChartText = "chart_text";
 constexpr std::string_view kRestoredNotice =
     "The editor's page stopped unexpectedly; your text was restored.";
 
-std::string invalid_args(std::string_view argument, std::string_view command,
-                         std::string_view why) {
-  return "invalid args `" + std::string(argument) + "` for command `" + std::string(command) +
-         "`: " + std::string(why);
-}
-
 // The call's argument object. A text that is no JSON fails as a bad `code`, the argument every
 // command of the page sends.
 std::expected<json, std::string> read_args(std::string_view command, std::string_view args_json) {

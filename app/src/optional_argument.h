@@ -10,6 +10,13 @@
 
 namespace tarnwick::app {
 
+// The failure text of a bad argument: "invalid args `ARGUMENT` for command `COMMAND`: WHY".
+inline std::string invalid_args(std::string_view argument, std::string_view command,
+                                std::string_view why) {
+  return "invalid args `" + std::string(argument) + "` for command `" + std::string(command) +
+         "`: " + std::string(why);
+}
+
 // The member `name` of the argument object `args` of command `command`, as a T; nothing when it
 // is absent or null; the failure text "invalid args `NAME` for command `COMMAND`: ..." when it
 // holds another type.
@@ -22,8 +29,7 @@ std::expected<std::optional<T>, std::string> read_optional_argument(std::string_
     if (member == args.end() || member->is_null()) return std::nullopt;
     return member->template get<T>();
   } catch (const nlohmann::json::exception& e) {
-    return std::unexpected("invalid args `" + std::string(name) + "` for command `" +
-                           std::string(command) + "`: " + e.what());
+    return std::unexpected(invalid_args(name, command, e.what()));
   }
 }
 
