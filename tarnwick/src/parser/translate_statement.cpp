@@ -116,13 +116,17 @@ Translation translate_labeled(TSNode node, std::string_view source, Coverage cov
   return statement;
 }
 
-// A Compound of all the block's children, braces and comments included (they become Dummies).
+// A Compound of the block's named children, comments included (they become Dummies). Its
+// anonymous tokens (the braces, a stray semicolon of a syntax error) are left out at once: they
+// are never statements, and the clean-up would only drop their placeholders again.
 Translation translate_compound(TSNode node, std::string_view source, Coverage coverage) {
   std::vector<AstRef> children;
-  children.reserve(ts_node_child_count(node));
+  children.reserve(ts_node_named_child_count(node));
   Cursor cursor(node);
   for (bool more = cursor.first_child(); more; more = cursor.next_sibling()) {
-    auto child = translate_statement(cursor.node(), source, coverage);
+    const TSNode statement = cursor.node();
+    if (!ts_node_is_named(statement)) continue;
+    auto child = translate_statement(statement, source, coverage);
     if (!child) return child;
     children.push_back(std::move(*child));
   }

@@ -29,15 +29,13 @@ struct Case {
   std::string_view tree;
 };
 
-TEST(TranslateStatement, BlocksKeepEveryChildInOrder) {
+TEST(TranslateStatement, BlocksKeepTheirNamedChildrenInOrder) {
   const Case cases[] = {
-      // The brace tokens are children too, and become placeholders.
-      {"{}", "Compound\n  Dummy\n  Dummy\n"},
-      {"{ x(); }", "Compound\n  Dummy\n  Simple \"x();\"\n  Dummy\n"},
-      {"{ /* a */ x(); // b\n}",
-       "Compound\n  Dummy\n  Dummy\n  Simple \"x();\"\n  Dummy\n  Dummy\n"},
-      {"{ { x(); } }",
-       "Compound\n  Dummy\n  Compound\n    Dummy\n    Simple \"x();\"\n    Dummy\n  Dummy\n"},
+      // The brace tokens are left out; comments become placeholders.
+      {"{}", "Compound\n"},
+      {"{ x(); }", "Compound\n  Simple \"x();\"\n"},
+      {"{ /* a */ x(); // b\n}", "Compound\n  Dummy\n  Simple \"x();\"\n  Dummy\n"},
+      {"{ { x(); } }", "Compound\n  Compound\n    Simple \"x();\"\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -62,8 +60,7 @@ TEST(TranslateStatement, SimpleAndJumpStatements) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
-    EXPECT_EQ(translated_body(c.body),
-              "Compound\n  Dummy\n  " + std::string(c.tree) + "\n  Dummy\n");
+    EXPECT_EQ(translated_body(c.body), "Compound\n  " + std::string(c.tree) + "\n");
   }
 }
 
@@ -72,15 +69,14 @@ TEST(TranslateStatement, LabelsGoOnTheInnerStatementOutermostFirst) {
       {"{ retry: x++; }", "Simple \"x++;\" labels [\"retry\"]"},
       {"{ a: b: x = 1; }", "Simple \"x = 1;\" labels [\"a\", \"b\"]"},
       {"{ a: /* c */ b: ; }", "Simple \";\" labels [\"a\", \"b\"]"},
-      {"{ a: {} }", "Compound labels [\"a\"]\n    Dummy\n    Dummy"},
+      {"{ a: {} }", "Compound labels [\"a\"]"},
       {"{ a: if (x) y(); }", "If \"(x)\" labels [\"a\"]\n    Simple \"y();\""},
       // An untranslated statement keeps its labels until clean-up drops it.
       {"{ a: throw 1; }", "Dummy labels [\"a\"]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
-    EXPECT_EQ(translated_body(c.body),
-              "Compound\n  Dummy\n  " + std::string(c.tree) + "\n  Dummy\n");
+    EXPECT_EQ(translated_body(c.body), "Compound\n  " + std::string(c.tree) + "\n");
   }
 }
 
@@ -98,28 +94,28 @@ TEST(TranslateStatement, UntranslatedKindsBecomePlaceholders) {
   };
   for (std::string_view body : bodies) {
     SCOPED_TRACE(body);
-    EXPECT_EQ(translated_body(body), "Compound\n  Dummy\n  Dummy\n  Dummy\n");
+    EXPECT_EQ(translated_body(body), "Compound\n  Dummy\n");
   }
 }
 
 TEST(TranslateStatement, PreprocessorBlocksAreOnePlaceholderWithTheirStatements) {
   EXPECT_EQ(translated_body("{\n#ifdef X\n  y();\n#endif\n  z();\n}"),
-            "Compound\n  Dummy\n  Dummy\n  Simple \"z();\"\n  Dummy\n");
+            "Compound\n  Dummy\n  Simple \"z();\"\n");
 }
 
 TEST(TranslateStatement, SyntaxErrorsBecomePlaceholdersAndTheRestIsTranslated) {
-  // The grammar reads `x` as a type, wraps `=` in an ERROR node and leaves `;` on its own.
+  // The grammar reads `x` as a type, wraps `=` in an ERROR node and leaves `;` on its own: an
+  // anonymous token, left out like the braces.
   //                    0         1         2
   //                    0123456789012345678901234
   SyntaxFixture broken("int main() { x = ; y(); }");
   EXPECT_EQ(print_result(translate_statement(broken.first("compound_statement"), broken.source(),
                                              Coverage::Basic),
                          true),
-            "Compound @11..25\n  Dummy @11..12\n  Dummy @13..14\n  Dummy @15..16\n"
-            "  Dummy @17..18\n  Simple \"y();\" @19..23\n  Dummy @24..25\n");
+            "Compound @11..25\n  Dummy @13..14\n  Dummy @15..16\n  Simple \"y();\" @19..23\n");
   // An ERROR node inside a statement does not stop its translation.
   EXPECT_EQ(translated_body("{ if (a) ) y(); z(); }"),
-            "Compound\n  Dummy\n  If \"(a)\"\n    Simple \"y();\"\n  Simple \"z();\"\n  Dummy\n");
+            "Compound\n  If \"(a)\"\n    Simple \"y();\"\n  Simple \"z();\"\n");
 }
 
 TEST(TranslateStatement, RangesAreTheSyntaxNodes) {
@@ -130,10 +126,8 @@ TEST(TranslateStatement, RangesAreTheSyntaxNodes) {
                                                       syntax.source(), Coverage::Basic),
                                   true),
             "Compound @11..35\n"
-            "  Dummy @11..12\n"
             "  Simple \"x = 1;\" @19..25 labels [\"a\"@13, \"b\"@16]\n"
-            "  Goto \"a\" @26..33\n"
-            "  Dummy @34..35\n");
+            "  Goto \"a\" @26..33\n");
 }
 
 TEST(DispatchStatement, AnswersGarbageTokenWithTheKindForUntranslatedKinds) {
