@@ -40,6 +40,14 @@ AstRef* first_link(AstKind& kind) {
   return first;
 }
 
+// for_each_child_link, asking for a block's children a few ahead of the one at hand.
+template <class F>
+void for_each_link_ahead(AstKind& kind, F&& f) {
+  auto* block = std::get_if<ast::Compound>(&kind);
+  if (!block) return for_each_child_link(kind, f);
+  for_each_index_prefetched(block->children, [&](std::size_t i) { f(block->children[i]); });
+}
+
 }  // namespace
 
 AstNode::~AstNode() {
@@ -57,11 +65,11 @@ AstNode::~AstNode() {
       chain = std::exchange(node, std::move(next));
     }
   };
-  for_each_child_link(kind, take);
+  for_each_link_ahead(kind, take);
   while (chain) {
     AstRef node = std::move(chain);
     chain = std::move(*first_link(node->kind));
-    for_each_child_link(node->kind, take);
+    for_each_link_ahead(node->kind, take);
   }
 }
 

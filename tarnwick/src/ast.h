@@ -1,7 +1,9 @@
 // The statement tree: the statements of one function body, with their exact source texts.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -201,11 +203,39 @@ class NodePoolScope {
 // Sets the node's labels to `labels`, which must not be empty.
 void replace_labels(AstNode& node, std::vector<Label> labels);
 
+// Asks for the memory of the node `node` points to (null or not), with its handle's counts just
+// before it, ahead of a walk that reads it: in a large tree each node is a cache miss or two.
+inline void prefetch_node(const AstNode* node) {
+  const auto at = reinterpret_cast<std::uintptr_t>(node);
+  __builtin_prefetch(reinterpret_cast<const void*>(at - 16));
+  __builtin_prefetch(reinterpret_cast<const void*>(at + 64));
+}
+
+// Calls f(i) for each index of `children` in order, having asked for the nodes a few places
+// ahead, so that a walk over a large block does not wait for each child's memory in turn.
+template <class F>
+void for_each_index_prefetched(const std::vector<AstRef>& children, F&& f) {
+  constexpr std::size_t kAhead = 6;
+  const std::size_t n = children.size();
+  for (std::size_t i = 0; i < std::min(n, kAhead); ++i) prefetch_node(children[i].get());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) prefetch_node(children[i + kAhead].get());
+    f(i);
+  }
+}
+
 // Keeps, in order, only the children of `compound` for which `keep` holds.
 // Inline, as every block of a tree is filtered once: keep(const AstNode&) -> bool.
 template <class Keep>
 void filter_children(ast::Compound& compound, Keep&& keep) {
-  std::erase_if(compound.children, [&keep](const AstRef& child) { return !keep(*child); });
+  std::vector<AstRef>& children = compound.children;
+  std::size_t kept = 0;
+  for_each_index_prefetched(children, [&](std::size_t i) {
+    if (!keep(*children[i])) return;
+    if (kept != i) children[kept] = std::move(children[i]);
+    ++kept;
+  });
+  children.erase(children.begin() + static_cast<std::ptrdiff_t>(kept), children.end());
 }
 
 }  // namespace tarnwick
