@@ -26,12 +26,12 @@ Translation translate_conditional_loop(TSNode node, std::string_view source, Cov
   auto condition = field_child(node, fields().condition);
   if (!condition) return child_not_found();
   auto body = field_child(node, fields().body);
-  auto text = node_text(*condition, source);
+  auto text = node_bytes(*condition, source);
   if (!text) return std::unexpected(std::move(text.error()));
   if (!body) return child_not_found();
   auto translated = translate_statement(*body, source, coverage);
   if (!translated) return translated;
-  return make_node(Loop{std::move(*text), std::move(*translated), ts_node_start_byte(*condition)},
+  return make_node(Loop{std::string(*text), std::move(*translated), ts_node_start_byte(*condition)},
                    range_of(node));
 }
 
@@ -72,10 +72,10 @@ std::expected<void, ConversionError> translate_case_group(TSNode item, Cursor& m
   // The value follows "case"; a default group's value is its "default" token.
   if (first == "case" && !member.next_sibling()) return child_not_found();
   const TSNode value = member.node();
-  auto value_text = node_text(value, source);
+  auto value_text = node_bytes(value, source);
   if (!value_text) return std::unexpected(std::move(value_text.error()));
   const bool has_statements = goto_group_statements(member, first);
-  parts.pending.push_back({*value_text, ts_node_start_byte(value)});
+  parts.pending.push_back({std::string(*value_text), ts_node_start_byte(value)});
   parts.cases.push_back(parts.pending.back());
   if (!has_statements) return {};
   const std::size_t group_start = parts.statements.size();
@@ -108,7 +108,7 @@ Translation translate_if(TSNode node, std::string_view source, Coverage coverage
   if (!condition) return child_not_found();
   auto consequence = field_child(node, fields().consequence);
   auto alternative = field_child(node, fields().alternative);
-  auto text = node_text(*condition, source);
+  auto text = node_bytes(*condition, source);
   if (!text) return std::unexpected(std::move(text.error()));
   if (!consequence) return child_not_found();
   auto then_branch = translate_statement(*consequence, source, coverage);
@@ -119,7 +119,7 @@ Translation translate_if(TSNode node, std::string_view source, Coverage coverage
     if (!translated) return translated;
     else_branch = std::move(*translated);
   }
-  return make_node(ast::If{std::move(*text), std::move(*then_branch), std::move(else_branch),
+  return make_node(ast::If{std::string(*text), std::move(*then_branch), std::move(else_branch),
                            ts_node_start_byte(*condition)},
                    range_of(node));
 }
@@ -163,7 +163,7 @@ Translation translate_switch(TSNode node, std::string_view source, Coverage cove
   if (!condition) return child_not_found();
   auto body = field_child(node, fields().body);
   if (!body) return child_not_found();
-  auto text = node_text(*condition, source);
+  auto text = node_bytes(*condition, source);
   if (!text) return std::unexpected(std::move(text.error()));
   SwitchParts parts;
   Cursor group(*body);
@@ -179,7 +179,7 @@ Translation translate_switch(TSNode node, std::string_view source, Coverage cove
   if (auto rest = rest_of_switch(group)) parts.statements.push_back(std::move(*rest));
   // Values of trailing groups without statements stay only in `cases`.
   AstRef statements = make_node(ast::Compound{std::move(parts.statements)}, range_of(node));
-  return make_node(ast::Switch{std::move(*text), std::move(parts.cases), std::move(statements)},
+  return make_node(ast::Switch{std::string(*text), std::move(parts.cases), std::move(statements)},
                    range_of(node));
 }
 

@@ -80,12 +80,13 @@ constexpr NamedRoute kRoutes[] = {
 
 // The route of every symbol of the grammar, made once: comparing a node's kind name with each
 // name above took more time than the rest of the dispatch. A node's symbol (ts_node_symbol) is
-// named as its kind (ts_node_type), aliases included.
+// named as its kind (ts_node_type), aliases included. Anonymous tokens are placeholders.
 Route route_of(TSNode node) {
   static const std::vector<Route> routes = [] {
     const TSLanguage* language = tree_sitter_cpp();
     std::vector<Route> by_symbol(ts_language_symbol_count(language), Route::Placeholder);
     for (TSSymbol symbol = 0; symbol < by_symbol.size(); ++symbol) {
+      if (ts_language_symbol_type(language, symbol) != TSSymbolTypeRegular) continue;
       const std::string_view name = ts_language_symbol_name(language, symbol);
       for (const NamedRoute& named : kRoutes) {
         if (named.kind == name) by_symbol[symbol] = named.route;
@@ -104,9 +105,9 @@ Translation translate_labeled(TSNode node, std::string_view source, Coverage cov
   do {
     auto label = field_child(current, fields().label);
     if (!label) return child_not_found();
-    auto text = node_text(*label, source);
+    auto text = node_bytes(*label, source);
     if (!text) return std::unexpected(std::move(text.error()));
-    labels.push_back({std::move(*text), ts_node_start_byte(*label)});
+    labels.push_back({std::string(*text), ts_node_start_byte(*label)});
     auto inner = last_child(current);
     if (!inner) return child_not_found();
     current = *inner;
@@ -133,12 +134,13 @@ Translation translate_compound(TSNode node, std::string_view source, Coverage co
   return make_node(ast::Compound{std::move(children)}, range_of(node));
 }
 
-// A statement of kind Kind whose one text is that of `text_node`.
+// A statement of kind Kind whose one text is that of `text_node`. The text is copied once, where
+// the node is made (as every text of the tree): each move of a short string copies it again.
 template <class Kind>
 Translation translate_text(TSNode node, TSNode text_node, std::string_view source) {
-  auto text = node_text(text_node, source);
+  auto text = node_bytes(text_node, source);
   if (!text) return std::unexpected(std::move(text.error()));
-  return make_node(Kind{std::move(*text)}, range_of(node));
+  return make_node(Kind{std::string(*text)}, range_of(node));
 }
 
 // dispatch_statement's table: nothing for a kind it does not translate, so that the many
@@ -189,9 +191,11 @@ std::optional<Translation> translate_by_route(TSNode node, Route route, std::str
 }
 
 Translation translate_here(TSNode node, std::string_view source, Coverage coverage) {
-  // An anonymous token (a brace, a semicolon) is never a statement.
-  if (!ts_node_is_named(node)) return make_node(ast::Dummy{}, range_of(node));
   const Route route = route_of(node);
+  // An anonymous token (a brace, a semicolon) is never a statement.
+  if (route == Route::Placeholder && !ts_node_is_named(node)) {
+    return make_node(ast::Dummy{}, range_of(node));
+  }
   if (route == Route::Labeled) return translate_labeled(node, source, coverage);
   if (route == Route::Compound) return translate_compound(node, source, coverage);
   // What dispatch_statement answers with GarbageToken becomes a Dummy.
