@@ -1,9 +1,11 @@
 // Benchmark: where the conversion's time and memory go, stage by stage, against the bare
 // tree-sitter parse of the same text (the functions of tarnwick_bench_generate).
-// For each size it prints: user-space instructions (steady on a loaded machine) and the best
-// wall time of each stage, the heap in use after it, and the peak resident memory of one
-// generate() and of one bare parse, each run alone in a child process; and what asking convert()
-// for the nodes' sources costs on top.
+// For each size it prints: user-space instructions (steady on a loaded machine), the best wall
+// time and the fewest page faults of each stage (memory the kernel hands out afresh, which
+// costs time the instructions do not show), the heap in use after it, and the peak resident
+// memory and page faults of one generate() and of one bare parse, each run alone in a child
+// process; and what
+// asking convert() for the nodes' sources costs on top.
 // Run: build/tarnwick/tarnwick_bench_stages [STATEMENTS...]   (default: 1000 10000 100000);
 // pin it for steadier wall times: taskset -c 3 build/tarnwick/tarnwick_bench_stages
 #include <linux/perf_event.h>
@@ -75,12 +77,20 @@ class InstructionCounter {
   int fd_ = -1;
 };
 
-// The best (smallest) instruction count and wall time seen for one stage.
+// The best (smallest) instruction count, wall time and count of page faults seen for one stage.
 struct Figure {
   std::uint64_t instructions = std::numeric_limits<std::uint64_t>::max();
   double milliseconds = std::numeric_limits<double>::max();
+  long page_faults = std::numeric_limits<long>::max();
   double heap_mb = 0;  // in use after the stage
 };
+
+// The page faults this process has taken so far (minor ones: memory handed out fresh).
+long page_faults_so_far() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
 
 double heap_in_use_mb() {
   const struct mallinfo2 info = mallinfo2();
@@ -93,16 +103,19 @@ class StageClock {
   StageClock(const InstructionCounter& counter, std::vector<Figure>& figures)
       : counter_(counter), figures_(figures) {}
   void step(const std::function<void()>& work) {
+    const long faults_before = page_faults_so_far();
     const std::uint64_t before = counter_.read_count();
     const auto start = std::chrono::steady_clock::now();
     work();
     const auto stop = std::chrono::steady_clock::now();
     const std::uint64_t after = counter_.read_count();
+    const long faults_after = page_faults_so_far();
     if (next_ == figures_.size()) figures_.emplace_back();
     Figure& figure = figures_[next_++];
     figure.instructions = std::min(figure.instructions, after - before);
     figure.milliseconds = std::min(figure.milliseconds,
                                    std::chrono::duration<double, std::milli>(stop - start).count());
+    figure.page_faults = std::min(figure.page_faults, faults_after - faults_before);
     figure.heap_mb = heap_in_use_mb();
   }
 
@@ -176,8 +189,14 @@ void staged_generate(const std::string& text, StageClock& clock) {
   });
 }
 
-// The peak resident memory, in MB, of a child process that makes the text and runs `job` once.
-double peak_rss_mb(std::int64_t statements, void (*job)(std::string_view)) {
+// What one run costs a fresh process: its peak resident memory and its page faults.
+struct ChildRun {
+  double peak_mb = 0;
+  long page_faults = 0;
+};
+
+// One run of `job` in a child process that makes the text first.
+ChildRun run_in_child(std::int64_t statements, void (*job)(std::string_view)) {
   const pid_t child = fork();
   if (child < 0) fail("fork failed");
   if (child == 0) {
@@ -189,11 +208,11 @@ double peak_rss_mb(std::int64_t statements, void (*job)(std::string_view)) {
   if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     fail("the measuring child failed");
   }
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return {static_cast<double>(usage.ru_maxrss) / 1024.0, usage.ru_minflt + usage.ru_majflt};
 }
 
 struct Peaks {
-  double generate_mb = 0, bare_mb = 0, node_sources_mb = 0;
+  ChildRun generate, bare, node_sources;
 };
 
 void print_size(std::int64_t statements, const Peaks& peaks, const InstructionCounter& counter) {
@@ -216,21 +235,27 @@ void print_size(std::int64_t statements, const Peaks& peaks, const InstructionCo
       "instructions%s)\n",
       static_cast<long long>(source.statements), source.text.size(), repetitions,
       counter.works() ? "" : ", not countable here");
-  std::printf("  %-22s %10s %9s %14s\n", "stage of generate", "M instr", "ms", "heap after MB");
+  std::printf("  %-22s %10s %9s %12s %14s\n", "stage of generate", "M instr", "ms", "page faults",
+              "heap after MB");
   for (std::size_t i = 0; i < stages.size(); ++i) {
-    std::printf("  %-22s %10.2f %9.3f %14.1f\n", kStageNames[i], mi(stages[i].instructions),
-                stages[i].milliseconds, stages[i].heap_mb);
+    std::printf("  %-22s %10.2f %9.3f %12ld %14.1f\n", kStageNames[i], mi(stages[i].instructions),
+                stages[i].milliseconds, stages[i].page_faults, stages[i].heap_mb);
   }
   const Figure& g = whole[0];
   const Figure& b = bare[0];
-  std::printf("  %-22s %10.2f %9.3f\n", "generate, whole", mi(g.instructions), g.milliseconds);
-  std::printf("  %-22s %10.2f %9.3f\n", "bare parse", mi(b.instructions), b.milliseconds);
+  std::printf("  %-22s %10.2f %9.3f %12ld\n", "generate, whole", mi(g.instructions), g.milliseconds,
+              g.page_faults);
+  std::printf("  %-22s %10.2f %9.3f %12ld\n", "bare parse", mi(b.instructions), b.milliseconds,
+              b.page_faults);
   std::printf(
       "  generate / bare parse: instructions %.3fx, wall time %.3fx; peak RSS %.1f MB / "
       "%.1f MB = %.3fx\n",
       counter.works() ? static_cast<double>(g.instructions) / b.instructions : 0.0,
-      g.milliseconds / b.milliseconds, peaks.generate_mb, peaks.bare_mb,
-      peaks.generate_mb / peaks.bare_mb);
+      g.milliseconds / b.milliseconds, peaks.generate.peak_mb, peaks.bare.peak_mb,
+      peaks.generate.peak_mb / peaks.bare.peak_mb);
+  std::printf(
+      "  page faults of a fresh process (making the text too): generate %ld, bare parse %ld\n",
+      peaks.generate.page_faults, peaks.bare.page_faults);
   const Figure& m = mapped[0];
   std::printf("  %-22s %10.2f %9.3f\n", "convert, node sources", mi(m.instructions),
               m.milliseconds);
@@ -238,8 +263,8 @@ void print_size(std::int64_t statements, const Peaks& peaks, const InstructionCo
       "  node sources / generate: instructions %.3fx, wall time %.3fx; peak RSS %.1f MB / "
       "%.1f MB = %.3fx\n",
       counter.works() ? static_cast<double>(m.instructions) / g.instructions : 0.0,
-      m.milliseconds / g.milliseconds, peaks.node_sources_mb, peaks.generate_mb,
-      peaks.node_sources_mb / peaks.generate_mb);
+      m.milliseconds / g.milliseconds, peaks.node_sources.peak_mb, peaks.generate.peak_mb,
+      peaks.node_sources.peak_mb / peaks.generate.peak_mb);
 }
 
 }  // namespace
@@ -252,9 +277,9 @@ int main(int argc, char** argv) {
   // each child's peak is its own work's.
   std::vector<Peaks> peaks;
   for (std::int64_t statements : sizes) {
-    peaks.push_back({peak_rss_mb(statements, whole_generate),
-                     peak_rss_mb(statements, tarnwick::testing::bare_parse),
-                     peak_rss_mb(statements, convert_with_node_sources)});
+    peaks.push_back({run_in_child(statements, whole_generate),
+                     run_in_child(statements, tarnwick::testing::bare_parse),
+                     run_in_child(statements, convert_with_node_sources)});
   }
   const InstructionCounter counter;
   for (std::size_t i = 0; i < sizes.size(); ++i) print_size(sizes[i], peaks[i], counter);

@@ -1,6 +1,7 @@
 #include "graph/graph.h"
 
 #include <cassert>
+#include <memory>
 
 namespace tarnwick {
 
@@ -23,13 +24,14 @@ NodeIndex Graph::add_node(GraphNodeType weight) {
   NodeIndex index;
   if (free_node_ != kNone) {
     index = free_node_;
-    free_node_ = nodes_[index].next_free;
-    nodes_[index] = NodeSlot{};
+    NodeSlot& slot = nodes_[index];
+    free_node_ = slot.first_out;
+    slot.first_out = kNone;
+    slot.weight = std::move(weight);
   } else {
     index = static_cast<NodeIndex>(nodes_.size());
-    nodes_.emplace_back();
+    nodes_.emplace_back(std::move(weight));
   }
-  nodes_[index].weight = std::move(weight);
   ++node_count_;
   return index;
 }
@@ -39,13 +41,13 @@ EdgeIndex Graph::add_edge(NodeIndex source, NodeIndex target, EdgeType weight) {
   EdgeIndex index;
   if (free_edge_ != kNone) {
     index = free_edge_;
-    free_edge_ = edges_[index].next_free;
+    free_edge_ = edges_[index].next_out;
   } else {
     index = static_cast<EdgeIndex>(edges_.size());
     edges_.emplace_back();
   }
   EdgeSlot& slot = edges_[index];
-  slot = EdgeSlot{GraphEdge{source, target, weight}, true};
+  slot = EdgeSlot{GraphEdge{source, target, weight}};
   slot.next_out = nodes_[source].first_out;
   if (slot.next_out != kNone) edges_[slot.next_out].prev_out = index;
   nodes_[source].first_out = index;
@@ -70,7 +72,7 @@ void Graph::remove_edge(EdgeIndex index) {
     target.first_in = slot.next_in;
   if (slot.next_in != kNone) edges_[slot.next_in].prev_in = slot.prev_in;
   slot = EdgeSlot{};
-  slot.next_free = free_edge_;
+  slot.next_out = free_edge_;
   free_edge_ = index;
 }
 
@@ -78,8 +80,11 @@ void Graph::remove_node(NodeIndex index) {
   assert(node(index));
   while (nodes_[index].first_out != kNone) remove_edge(nodes_[index].first_out);
   while (nodes_[index].first_in != kNone) remove_edge(nodes_[index].first_in);
-  nodes_[index] = NodeSlot{};
-  nodes_[index].next_free = free_node_;
+  NodeSlot& slot = nodes_[index];
+  slot.weight.kind = kVacantKind;
+  std::destroy_at(&slot.weight.text);  // its memory goes now
+  std::construct_at(&slot.weight.text);
+  slot.first_out = free_node_;
   free_node_ = index;
   --node_count_;
 }
@@ -90,14 +95,15 @@ GraphLayout Graph::layout() const {
   out.incoming.resize(nodes_.size());
   out.outgoing.resize(nodes_.size());
   for (NodeIndex i = 0; i < nodes_.size(); ++i) {
+    if (nodes_[i].vacant()) continue;  // no edges; its first link is the free list's
     out.nodes[i] = nodes_[i].weight;
     for_each_incoming(i, [&](EdgeIndex e, const GraphEdge&) { out.incoming[i].push_back(e); });
     for_each_outgoing(i, [&](EdgeIndex e, const GraphEdge&) { out.outgoing[i].push_back(e); });
   }
   out.edges.resize(edges_.size());
   for_each_edge([&](EdgeIndex i, const GraphEdge& e) { out.edges[i] = e; });
-  for (NodeIndex i = free_node_; i != kNone; i = nodes_[i].next_free) out.free_nodes.push_back(i);
-  for (EdgeIndex i = free_edge_; i != kNone; i = edges_[i].next_free) out.free_edges.push_back(i);
+  for (NodeIndex i = free_node_; i != kNone; i = nodes_[i].first_out) out.free_nodes.push_back(i);
+  for (EdgeIndex i = free_edge_; i != kNone; i = edges_[i].next_out) out.free_edges.push_back(i);
   return out;
 }
 
@@ -106,13 +112,13 @@ Graph Graph::from_layout(const GraphLayout& layout) {
   g.nodes_.resize(layout.nodes.size());
   g.edges_.resize(layout.edges.size());
   for (EdgeIndex i = 0; i < layout.edges.size(); ++i) {
-    if (layout.edges[i]) g.edges_[i] = EdgeSlot{*layout.edges[i], true};
+    if (layout.edges[i]) g.edges_[i] = EdgeSlot{*layout.edges[i]};
   }
   // Links one list through the given next/prev fields and returns its head.
   auto link = [&g](const std::vector<EdgeIndex>& list, EdgeIndex EdgeSlot::*next,
                    EdgeIndex EdgeSlot::*prev) {
     for (std::size_t k = 0; k < list.size(); ++k) {
-      assert(g.edges_[list[k]].occupied);
+      assert(!g.edges_[list[k]].vacant());
       if (k > 0) g.edges_[list[k]].*prev = list[k - 1];
       if (k + 1 < list.size()) g.edges_[list[k]].*next = list[k + 1];
     }
@@ -120,25 +126,27 @@ Graph Graph::from_layout(const GraphLayout& layout) {
   };
   for (NodeIndex i = 0; i < layout.nodes.size(); ++i) {
     NodeSlot& slot = g.nodes_[i];
-    slot.weight = layout.nodes[i];
-    if (slot.weight) ++g.node_count_;
+    if (layout.nodes[i]) {
+      slot.weight = *layout.nodes[i];
+      ++g.node_count_;
+    }
     slot.first_in = link(layout.incoming[i], &EdgeSlot::next_in, &EdgeSlot::prev_in);
     slot.first_out = link(layout.outgoing[i], &EdgeSlot::next_out, &EdgeSlot::prev_out);
   }
   // Free lists are linked from their tail so the first entry ends up at the head.
   for (auto it = layout.free_nodes.rbegin(); it != layout.free_nodes.rend(); ++it) {
-    assert(!g.nodes_[*it].weight);
-    g.nodes_[*it].next_free = std::exchange(g.free_node_, *it);
+    assert(g.nodes_[*it].vacant());
+    g.nodes_[*it].first_out = std::exchange(g.free_node_, *it);
   }
   for (auto it = layout.free_edges.rbegin(); it != layout.free_edges.rend(); ++it) {
-    assert(!g.edges_[*it].occupied);
-    g.edges_[*it].next_free = std::exchange(g.free_edge_, *it);
+    assert(g.edges_[*it].vacant());
+    g.edges_[*it].next_out = std::exchange(g.free_edge_, *it);
   }
   return g;
 }
 
 const GraphEdge* Graph::edge(EdgeIndex index) const {
-  if (index >= edges_.size() || !edges_[index].occupied) return nullptr;
+  if (index >= edges_.size() || edges_[index].vacant()) return nullptr;
   return &edges_[index].edge;
 }
 

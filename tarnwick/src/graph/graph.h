@@ -103,8 +103,8 @@ class Graph {
   // The node or edge in a slot, or null when the slot is vacant or out of range.
   // Inline, as every pass over the slots asks for each of them.
   const GraphNodeType* node(NodeIndex index) const {
-    if (index >= nodes_.size() || !nodes_[index].weight) return nullptr;
-    return &*nodes_[index].weight;
+    if (index >= nodes_.size() || nodes_[index].vacant()) return nullptr;
+    return &nodes_[index].weight;
   }
   const GraphEdge* edge(EdgeIndex index) const;
 
@@ -131,29 +131,36 @@ class Graph {
   template <class F>
   void for_each_node(F&& f) const {
     for (NodeIndex i = 0; i < nodes_.size(); ++i)
-      if (nodes_[i].weight) f(i, *nodes_[i].weight);
+      if (!nodes_[i].vacant()) f(i, nodes_[i].weight);
   }
   // Visits the occupied edge slots in ascending order: f(EdgeIndex, const GraphEdge&).
   template <class F>
   void for_each_edge(F&& f) const {
     for (EdgeIndex i = 0; i < edges_.size(); ++i)
-      if (edges_[i].occupied) f(i, edges_[i].edge);
+      if (!edges_[i].vacant()) f(i, edges_[i].edge);
   }
 
  private:
+  // Slots are kept small, as the builder and the clean-up spend their time on memory traffic.
+  // A vacant node slot holds a kind no node has; having no edges, it keeps the next vacant slot
+  // in its first link.
+  static constexpr auto kVacantKind = static_cast<GraphNodeType::Kind>(0xFF);
   struct NodeSlot {
-    std::optional<GraphNodeType> weight;  // empty when vacant
-    EdgeIndex first_out = kNone;
+    GraphNodeType weight{kVacantKind, {}};
+    EdgeIndex first_out = kNone;  // while vacant: the next vacant slot
     EdgeIndex first_in = kNone;
-    NodeIndex next_free = kNone;
+    bool vacant() const { return weight.kind == kVacantKind; }
   };
-  struct EdgeSlot {
-    GraphEdge edge;
-    bool occupied = false;
+  static_assert(sizeof(NodeSlot) == 48);
+  // A vacant edge slot has no source and is in no list; next_out holds the next vacant slot.
+  // Aligned to 32 bytes, so that finding a slot is a shift.
+  struct alignas(32) EdgeSlot {
+    GraphEdge edge{kNone, kNone, EdgeType::normal()};
     EdgeIndex next_out = kNone, prev_out = kNone;
     EdgeIndex next_in = kNone, prev_in = kNone;
-    EdgeIndex next_free = kNone;
+    bool vacant() const { return edge.source == kNone; }
   };
+  static_assert(sizeof(EdgeSlot) == 32);
 
   void remove_edge(EdgeIndex edge);
 
