@@ -1,6 +1,11 @@
 // Zooming and panning the chart in Debian's Chromium, with charts laid out by the real Graphviz.
+import { readFileSync } from 'node:fs'
+import { gunzipSync } from 'node:zlib'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { SAMPLE_PROGRAM, servePage, shownTexts } from './page-harness.mjs'
+
+// The library's chart of a generated main of 2,000 statements (fixtures/README.md).
+const BIG_DOT = gunzipSync(readFileSync(new URL('./fixtures/main-2000.dot.gz', import.meta.url))).toString()
 
 // A chain of `boxes` statements in the library's form: much taller than the pane, and at its
 // own size wider too.
@@ -79,6 +84,13 @@ async function focusChart() {
   await page.mouse.click(viewport.left + 20, viewport.top + viewport.height - 20)
   expect(await page.evaluate(() => document.activeElement.classList.contains('chart-view'))).toBe(true)
 }
+// Zooms out with the chart's key until the whole chart is shown, and resolves with that view.
+async function zoomOutToWhole() {
+  await focusChart()
+  let view = await picture()
+  while (view.height > view.viewport.height + 1) view = await press('-')
+  return view
+}
 
 describe('the default view', () => {
   it('shows a tall chart whole, fitted and centred, and a small one at its own size', async () => {
@@ -93,6 +105,33 @@ describe('the default view', () => {
     expect(small.left).toBeCloseTo((small.viewport.width - small.width) / 2, 0)
     expect(small.top).toBeCloseTo((small.viewport.height - small.height) / 2, 0)
   })
+})
+
+describe('the default view of a chart too big to show whole', () => {
+  it('shows its top with the begin box, as wide as the pane; zooming out shows it whole, and Fit goes back', async () => {
+    await showChain('int main() { big }', BIG_DOT)
+    const begin = () =>
+      page.evaluate(() => {
+        const group = [...document.querySelectorAll('#img > svg g.node')].find((g) => g.querySelector('title').textContent === 'D0')
+        const box = group.getBoundingClientRect()
+        const view = document.querySelector('.chart-view').getBoundingClientRect()
+        return box.left >= view.left && box.right <= view.right && box.top >= view.top && box.bottom <= view.bottom
+      })
+    await page.waitForFunction(() => document.querySelectorAll('#img > svg g.node').length > 2000, null, { timeout: 30000 })
+    const start = await picture()
+    // Fitted whole, it would be a strip a few pixels wide.
+    expect(start.viewport.height / start.height).toBeLessThan(0.05)
+    expect(start.scale).toBeGreaterThanOrEqual(0.05)
+    expect(start.top).toBeCloseTo(0, 0)
+    expect(Math.min(start.width, start.viewport.width)).toBeCloseTo(start.viewport.width, 0)
+    expect(await begin()).toBe(true)
+
+    const view = await zoomOutToWhole()
+    expect(view.scale).toBeLessThan(0.01)
+    await page.click('.chart-zoom-fit')
+    expect(await settled(view)).toEqual(start)
+    expect(await begin()).toBe(true)
+  }, 90000)
 })
 
 describe('moving around', () => {
@@ -182,7 +221,7 @@ describe('moving around', () => {
   it('has buttons at the top right of the chart, clear of the Save button', async () => {
     const fittedView = await picture()
     const buttons = await page.$$eval('.chart-zoom button', (all) => all.map((b) => ({ label: b.getAttribute('aria-label'), ...b.getBoundingClientRect().toJSON() })))
-    expect(buttons.map((b) => b.label)).toEqual(['Zoom in', 'Zoom out', 'Whole chart', 'Actual size'])
+    expect(buttons.map((b) => b.label)).toEqual(['Zoom in', 'Zoom out', 'Fit to the pane', 'Actual size'])
     const save = await page.$eval('.float-btn', (b) => b.getBoundingClientRect().toJSON())
     for (const b of buttons) {
       expect(b.top - fittedView.viewport.top).toBeLessThan(40)
@@ -203,7 +242,7 @@ describe('moving around', () => {
 })
 
 describe('a big chart seen close up', () => {
-  it('renders only the boxes and arrows near the view, and all of them again when fitted', async () => {
+  it('renders only the boxes and arrows near the view, and all of them again when shown whole', async () => {
     // 402 boxes (begin and end too) and 401 arrows.
     await showChain('int main() { long chain }', chainDot(400).replace('step(0,', 'start('))
     const counts = () =>
@@ -217,8 +256,9 @@ describe('a big chart seen close up', () => {
         })
         return { parts: parts.length, rendered: rendered.length, inView: inView.length }
       })
+    // Too big to be shown whole at first (see the default view), so zoomed out to that.
+    await zoomOutToWhole()
     expect(await counts()).toEqual({ parts: 803, rendered: 803, inView: 803 })
-    await focusChart()
     await press('1')
     const { viewport } = await picture()
     await page.mouse.move(viewport.left + 100, viewport.top + 100)
@@ -227,7 +267,7 @@ describe('a big chart seen close up', () => {
     const close = await counts()
     expect(close.rendered).toBeLessThan(100)
     expect(close.inView).toBeGreaterThan(3)
-    await press('0')
+    await zoomOutToWhole()
     expect(await counts()).toEqual({ parts: 803, rendered: 803, inView: 803 })
   })
 })

@@ -169,6 +169,62 @@ describe('saving', () => {
     expect(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.hasFocus())).toBe(true)
   })
 
+  it('refuses Save, Export and Ctrl+C while the chart is not of the current text, and saves again once it is', async () => {
+    // Layouts asked for while window.heldLayouts is a list wait there until released.
+    await open({
+      init: () => {
+        const post = Worker.prototype.postMessage
+        Worker.prototype.postMessage = function (...message) {
+          if (window.heldLayouts) window.heldLayouts.push(() => post.apply(this, message))
+          else post.apply(this, message)
+        }
+      },
+    })
+    await page.waitForSelector('#img')
+    const save = page.locator('.float-btn')
+    // The title of Save and what the pane says of a refused Save, Export and Ctrl+C on the chart
+    // (clicked as a user does, which Playwright holds back from a button marked disabled).
+    async function refusal() {
+      const title = await save.getAttribute('title')
+      const said = []
+      for (const act of [() => save.click({ force: true }), () => page.click('.export-btn', { force: true }), async () => {
+        await save.focus()
+        await page.keyboard.press('Control+c')
+      }]) {
+        if (await page.locator('.pane-notice').count()) await page.click('.pane-notice-close')
+        await act()
+        said.push(await page.locator('.pane-notice').textContent())
+      }
+      expect(await page.locator('.export-list').count()).toBe(0)
+      return { title, said: [...new Set(said.map((text) => text.replace('×', '').trim()))] }
+    }
+
+    await paste('int main() { FAIL:broken }')
+    await page.waitForSelector('.chart-error')
+    const error = 'The chart is out of date: the code has an error.'
+    expect(await refusal()).toEqual({ title: error, said: [error] })
+    // Dimmed, once the state has lasted a moment.
+    await expect.poll(() => save.evaluate((b) => getComputedStyle(b).opacity)).toBe('0.45')
+
+    await page.evaluate(() => (window.heldLayouts = []))
+    await paste('int main() { held }', { ok: true, dot: dotWith('held;') })
+    await page.locator('.layout-progress').waitFor()
+    const running = 'The chart is out of date: the changed code is still being laid out.'
+    expect(await refusal()).toEqual({ title: running, said: [running] })
+    expect(await page.evaluate(() => [window.standInShell.dialogs, window.standInShell.writes])).toEqual([[], []])
+
+    await page.evaluate(() => {
+      for (const release of window.heldLayouts.splice(0)) release()
+      window.heldLayouts = null
+    })
+    await page.locator('.layout-progress').waitFor({ state: 'detached' })
+    expect(await save.getAttribute('aria-disabled')).toBeNull()
+    expect(await save.evaluate((b) => getComputedStyle(b).opacity)).toBe('1')
+    await save.click()
+    await page.waitForFunction(() => window.standInShell.writes.length === 1)
+    expect((await page.evaluate(() => window.standInShell.writes[0].contents)).includes('>held;<')).toBe(true)
+  })
+
   it('shows no browser menu over the chart', async () => {
     await open()
     await page.waitForSelector('#img')

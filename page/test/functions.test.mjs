@@ -127,6 +127,25 @@ describe('the function picker', () => {
     expect(await page.inputValue('.function-picker-input')).toBe('Shape::grow')
   })
 
+  it.each([
+    ['keys', async () => {
+      await page.keyboard.type('area')
+      await page.keyboard.press('Enter')
+    }],
+    ['a click', () => page.click('.function-picker-options [role="option"]:nth-child(1)')],
+    ['Escape', () => page.keyboard.press('Escape')],
+  ])('gives the editor the keys back after leaving the picker with %s', async (_, leave) => {
+    await setText(TEXT)
+    await waitForChartOf('Shape s;')
+    await clickAt(TEXT.indexOf('Shape s;'))
+    await page.click('.function-picker-input')
+    await leave()
+    await page.keyboard.type('z')
+    expect(await page.evaluate(() => document.activeElement.closest('.CodeMirror') !== null)).toBe(true)
+    expect(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())).toBe(TEXT.replace('Shape s;', 'zShape s;'))
+    expect(await page.inputValue('.function-picker-input')).not.toContain('z')
+  })
+
   it('follows the caret clicked into a function after emoji and CJK text, and stays put outside', async () => {
     await setText(TEXT)
     await waitForChartOf('Shape s;')

@@ -37,9 +37,29 @@ export function fitted(picture, viewport) {
   return clamped({ scale: fitScale(picture, viewport), x: 0, y: 0 }, picture, viewport)
 }
 
-// Whether `view` shows the picture at its fitting scale, as fitted() does.
-export function isFitted(view, picture, viewport) {
-  return view.scale <= fitScale(picture, viewport)
+// The smallest scale at which a chart shown whole still shows its shape: a box (36 points, 48
+// pixels at scale 1) and the gap to the next are then 2.4 pixels each, so runs of boxes,
+// branches and loops stand apart. Below it they merge into a bar (a 3,000-statement chart
+// fitted to a pane is 6 pixels wide).
+export const MIN_WHOLE_SCALE = 1 / 20
+
+// The view a new chart gets, and Fit: the whole picture, centred, where that is at least
+// MIN_WHOLE_SCALE. A picture too big for that is shown from its top, as wide as the pane (never
+// above its own size, nor below MIN_WHOLE_SCALE), with its first box, `start` of its width
+// from its left edge, in the middle across as far as the picture reaches.
+export function defaultView(picture, viewport, start = 0.5) {
+  const whole = fitScale(picture, viewport)
+  if (whole >= MIN_WHOLE_SCALE) return fitted(picture, viewport)
+  const scale = clamp(viewport.width / picture.width, MIN_WHOLE_SCALE, 1)
+  return clamped({ scale, x: viewport.width / 2 - start * picture.width * scale, y: 0 }, picture, viewport)
+}
+
+// Whether `view` is the default view (to the half pixel): until the user leaves it, new
+// charts and new pane sizes get theirs.
+export function isDefaultView(view, picture, viewport, start = 0.5) {
+  const wanted = defaultView(picture, viewport, start)
+  const near = (a, b) => Math.abs(a - b) < 0.5
+  return Math.abs(view.scale - wanted.scale) < 1e-9 && near(view.x, wanted.x) && near(view.y, wanted.y)
 }
 
 // Zoomed by `factor` (above 1 closer) with the picture's point under `at` (viewport pixels)

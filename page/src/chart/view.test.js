@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { MAX_SCALE, clamped, fitScale, fitted, isFitted, panned, revealed, scaledAboutCentre, wheelPixels, wheelZoomFactor, zoomedAt } from './view.js'
+import { MAX_SCALE, MIN_WHOLE_SCALE, clamped, defaultView, fitScale, fitted, isDefaultView, panned, revealed, scaledAboutCentre, wheelPixels, wheelZoomFactor, zoomedAt } from './view.js'
 
 const viewport = { width: 400, height: 300 }
 const small = { width: 100, height: 50 }
@@ -16,12 +16,40 @@ describe('the fitted view', () => {
     ['a wide picture shrunk to the width', { width: 800, height: 100 }, { scale: 0.5, x: 0, y: 125 }],
   ])('shows %s, centred', (_, picture, view) => {
     expect(fitted(picture, viewport)).toEqual(view)
-    expect(isFitted(fitted(picture, viewport), picture, viewport)).toBe(true)
   })
 
   it('takes scale 1 for an empty picture or a pane of no size', () => {
     expect(fitScale({ width: 0, height: 0 }, viewport)).toBe(1)
     expect(fitScale(tall, { width: 0, height: 0 })).toBe(1)
+  })
+})
+
+describe('the default view', () => {
+  // [what, picture, where its first box stands across it, the view]
+  it.each([
+    ['a small picture: whole, at its own size', small, 0.5, { scale: 1, x: 150, y: 125 }],
+    ['a tall picture that shows its shape whole: fitted', { width: 500, height: 5000 }, 0.5, { scale: 0.06, x: 185, y: 0 }],
+    ['a wide one: fitted to the width', { width: 800, height: 100 }, 0.5, { scale: 0.5, x: 0, y: 125 }],
+    ['a chart too tall to show whole: its top, as wide as the pane', tall, 0.5, { scale: 0.1, x: 0, y: 0 }],
+    ['a narrow chain of 3,000 boxes: its top at its own size, centred', { width: 300, height: 288000 }, 0.5, { scale: 1, x: 50, y: 0 }],
+    // A main of 200 statements, whose layout drifts right as it goes down.
+    ['a chart wider than the pane at the least scale, begin at its left', { width: 8400, height: 15130 }, 0.011, { scale: MIN_WHOLE_SCALE, x: 0, y: 0 }],
+    ['the same with begin in its middle', { width: 20000, height: 40000 }, 0.5, { scale: MIN_WHOLE_SCALE, x: -300, y: 0 }],
+    ['the same with begin near its right edge', { width: 20000, height: 40000 }, 0.9, { scale: MIN_WHOLE_SCALE, x: -600, y: 0 }],
+  ])('shows %s', (_, picture, start, view) => {
+    const shown = defaultView(picture, viewport, start)
+    expect(shown.scale).toBeCloseTo(view.scale, 12)
+    expect([shown.x, shown.y]).toEqual([expect.closeTo(view.x, 9), expect.closeTo(view.y, 9)])
+    expect(isDefaultView(shown, picture, viewport, start)).toBe(true)
+  })
+
+  it('is left by a zoom or a pan of a pixel, also out to the whole of a chart too big for it', () => {
+    const start = defaultView(tall, viewport)
+    expect(isDefaultView(panned(start, 0, -1, tall, viewport), tall, viewport)).toBe(false)
+    expect(isDefaultView(zoomedAt(start, 1.25, { x: 0, y: 0 }, tall, viewport), tall, viewport)).toBe(false)
+    expect(isDefaultView(fitted(tall, viewport), tall, viewport)).toBe(false)
+    // A picture that fits the pane cannot be moved off its default view.
+    expect(isDefaultView(panned(defaultView(small, viewport), 0, -1, small, viewport), small, viewport)).toBe(true)
   })
 })
 
@@ -41,7 +69,7 @@ describe('zooming', () => {
     expect(zoomedAt(view, 0.5, { x: 10, y: 10 }, tall, viewport)).toEqual(view)
     const close = zoomedAt(view, 1e6, { x: 10, y: 10 }, tall, viewport)
     expect(close.scale).toBe(MAX_SCALE)
-    expect(isFitted(close, tall, viewport)).toBe(false)
+    expect(isDefaultView(close, tall, viewport)).toBe(false)
   })
 
   it('lets a small picture grow but not shrink below its own size', () => {

@@ -121,11 +121,11 @@ describe('DotRenderer', () => {
       await flushPromises()
     }
 
-    it('saves the last good picture, also while an error is shown, and then ends the save flow', async () => {
+    it('saves the picture of the current text, and then ends the save flow', async () => {
       const shell = installStandInShell({ saveDialog: async () => '/tmp/chart.svg' })
       const svg = svgOf('<text>图</text>')
       const wrapper = mountRenderer({ layout: done(svg) })
-      await wrapper.setProps({ error: { message: 'target function not found', span: null, code: '' } })
+      expect(wrapper.find('.float-btn').attributes()).not.toHaveProperty('aria-disabled')
       await clickSave(wrapper)
       expect(shell.saveDialog.postMessage).toHaveBeenCalledWith({
         title: 'Save your SVG file',
@@ -137,10 +137,44 @@ describe('DotRenderer', () => {
       expect(wrapper.emitted('save-finished')).toHaveLength(1)
     })
 
-    it('writes an empty file before any picture was rendered', async () => {
+    // The picture held then is of other code (or there is none): Save, Export and Ctrl+C say
+    // why, and write or copy nothing, until a current chart is shown.
+    const ERROR = { message: 'unexpected break', span: null, code: '' }
+    it.each([
+      ['an error is shown over the last good picture', { layout: done(svgOf('old')), error: ERROR }, 'The chart is out of date: the code has an error.'],
+      ['the layout of the changed code failed', { layout: layoutOf({ status: 'failed', svg: svgOf('old'), error: 'syntax error' }) }, 'The chart is out of date: the changed code could not be laid out.'],
+      ['the changed code is laid out', { layout: layoutOf({ status: 'running', boxes: 2400, svg: svgOf('old') }) }, 'The chart is out of date: the changed code is still being laid out.'],
+      ['no picture was laid out yet', {}, 'There is no chart yet.'],
+    ])('refuses while %s', async (_, props, reason) => {
       const shell = installStandInShell({ saveDialog: async () => '/tmp/chart.svg' })
-      await clickSave(mountRenderer())
-      expect(shell.writeTextFile.postMessage.mock.calls).toEqual([[{ path: '/tmp/chart.svg', contents: '' }]])
+      const wrapper = mountRenderer(props)
+      for (const button of ['.float-btn', '.export-btn']) {
+        expect(wrapper.find(button).attributes()).toMatchObject({ 'aria-disabled': 'true', title: reason })
+        await wrapper.find(button).trigger('click')
+        expect(wrapper.find('.pane-notice').text()).toContain(reason)
+      }
+      expect(wrapper.find('.export-list').exists()).toBe(false)
+      const copy = new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true, cancelable: true })
+      wrapper.find('.container').element.dispatchEvent(copy)
+      await flushPromises()
+      expect(copy.defaultPrevented).toBe(true)
+      for (const handler of ['saveDialog', 'writeTextFile', 'copyPicture', 'copyText']) expect(shell[handler].postMessage).not.toHaveBeenCalled()
+      expect(wrapper.emitted('save-finished')).toBeUndefined()
+
+      await wrapper.setProps({ error: null, layout: done(svgOf('new')) })
+      expect(wrapper.find('.float-btn').attributes()).not.toHaveProperty('aria-disabled')
+      expect(wrapper.find('.export-btn').attributes()).not.toHaveProperty('title')
+      await clickSave(wrapper)
+      expect(shell.writeTextFile.postMessage.mock.calls).toEqual([[{ path: '/tmp/chart.svg', contents: svgOf('new') }]])
+    })
+
+    it('closes an open export menu once the chart is out of date', async () => {
+      installStandInShell({})
+      const wrapper = mountRenderer({ layout: done(svgOf('a')) })
+      await wrapper.find('.export-btn').trigger('click')
+      expect(wrapper.find('.export-list').exists()).toBe(true)
+      await wrapper.setProps({ error: ERROR })
+      expect(wrapper.find('.export-list').exists()).toBe(false)
     })
 
     it('writes nothing and shows nothing when the dialog is cancelled', async () => {

@@ -113,6 +113,21 @@ describe('FunctionPicker', () => {
     wrapper.unmount()
   })
 
+  // How the picker is left: each way but a fruitless Enter hands the keys back to the editor.
+  it.each([
+    ['Enter on a match', async ({ input }) => { await input.setValue('are'); await input.trigger('keydown', { key: 'Enter' }) }, 1],
+    ['a click on an option', async ({ wrapper }) => wrapper.findAll('[role="option"]')[1].trigger('click'), 1],
+    ['Escape', async ({ input }) => input.trigger('keydown', { key: 'Escape' }), 1],
+    ['Escape again, the list closed', async ({ input }) => { await input.trigger('keydown', { key: 'Escape' }); await input.trigger('keydown', { key: 'Escape' }) }, 2],
+    ['Enter with nothing matching', async ({ input }) => { await input.setValue('zzz'); await input.trigger('keydown', { key: 'Enter' }) }, 0],
+  ])('gives the keys back after %s', async (_, leave, times) => {
+    const picker = await mountPicker()
+    await picker.input.trigger('focus')
+    await leave(picker)
+    expect(picker.wrapper.emitted('done') ?? []).toHaveLength(times)
+    picker.wrapper.unmount()
+  })
+
   it('shows at most 200 functions and says how many more there are', async () => {
     const text = Array.from({ length: 250 }, (_, i) => `void f${i}() {}`).join('\n')
     const outline = Array.from({ length: 250 }, (_, i) => listed(text, `void f${i}() {}`, `f${i}`))
