@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "testing/run_process.h"
@@ -76,6 +77,64 @@ TEST_F(OutputFile, PdfHoldsEveryStatementAsText) {
   ASSERT_EQ(text.status, 0) << text.err;
   for (const std::string& statement : kStatements)
     EXPECT_NE(text.out.find(statement), std::string::npos) << statement << "\n" << text.out;
+}
+
+// The page sizes pdfinfo reads from a PDF, in points.
+std::vector<std::pair<double, double>> pdf_page_sizes(const std::filesystem::path& pdf) {
+  const auto info = run_process({"pdfinfo", "-f", "1", "-l", "1000", pdf.string()});
+  EXPECT_EQ(info.status, 0) << info.err;
+  std::vector<std::pair<double, double>> sizes;
+  for (std::size_t at = info.out.find(" size:"); at != std::string::npos;
+       at = info.out.find(" size:", at + 1)) {
+    double width = 0, height = 0;
+    if (std::sscanf(info.out.c_str() + at, " size: %lf x %lf", &width, &height) == 2)
+      sizes.emplace_back(width, height);
+  }
+  return sizes;
+}
+
+// A chart taller than the 14,400 points (200 inches) that viewers open on one PDF page comes as
+// equal pages within that size: Graphviz's own drawing, cut, with every statement whole, the
+// chart's top on the first page and its bottom on the last, and together as tall as `dot` draws it
+// on one page. An ordinary chart stays one page.
+TEST_F(OutputFile, PdfTooTallForOnePageComesInPages) {
+  EXPECT_EQ(tarnwick({"-o", file("small.pdf").string()}).status, 0);
+  EXPECT_EQ(pdf_page_sizes(file("small.pdf")).size(), 1u);
+
+  std::string source = "int main() {\n";
+  for (int i = 0; i < 250; ++i) source += "  x = " + std::to_string(i) + ";\n";
+  source += "}\n";
+  testing::write_file(file("tall.cpp"), source);
+  const auto done =
+      run_process({kCommand, "-o", file("tall.pdf").string(), file("tall.cpp").string()});
+  ASSERT_EQ(done.status, 0) << done.err;
+  const auto pages = pdf_page_sizes(file("tall.pdf"));
+  ASSERT_GE(pages.size(), 2u);
+  for (const auto& [width, height] : pages) {
+    EXPECT_LE(width, 14400);
+    EXPECT_LE(height, 14400);
+    EXPECT_EQ(std::pair(width, height), pages.front());
+  }
+  const auto dot = run_process({kCommand, file("tall.cpp").string()});
+  testing::write_file(file("tall.dot"), dot.out);
+  ASSERT_EQ(
+      run_process({"dot", "-Tpdf", "-o", file("whole.pdf").string(), file("tall.dot").string()})
+          .status,
+      0);
+  const auto whole = pdf_page_sizes(file("whole.pdf"));
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_GT(whole[0].second, 14400);
+  EXPECT_NEAR(pages[0].first, whole[0].first, 1);
+  EXPECT_NEAR(pages[0].second * pages.size(), whole[0].second, 1);
+
+  const auto text = run_process({"pdftotext", file("tall.pdf").string(), "-"});
+  for (int i = 0; i < 250; ++i)
+    EXPECT_NE(text.out.find("x = " + std::to_string(i) + ";\n"), std::string::npos) << i;
+  const std::string last = std::to_string(pages.size());
+  EXPECT_NE(run_process({"pdftotext", "-l", "1", file("tall.pdf").string(), "-"}).out.find("begin"),
+            std::string::npos);
+  EXPECT_NE(run_process({"pdftotext", "-f", last, file("tall.pdf").string(), "-"}).out.find("end"),
+            std::string::npos);
 }
 
 // Width and height from a PNG's header chunk.

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -47,29 +49,99 @@ TEST(SvgPicture, PngOfThePicturesSizeTimesTheScale) {
   }
 }
 
-// The PDF's page has the picture's size, and its texts stay text.
-TEST(SvgPicture, PdfOfThePicturesSizeWithItsTexts) {
-  const auto pdf = draw_svg(kSvg, PictureFormat::Pdf, 1);
-  ASSERT_TRUE(pdf) << pdf.error();
-  ASSERT_TRUE(pdf->starts_with("%PDF-"));
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("svg_picture_test_" + std::to_string(getpid()) + ".pdf");
-  std::ofstream(file, std::ios::binary) << *pdf;
-  auto read = [&](const std::string& command, const std::string& after) {
+// What poppler's tools read back from a PDF: `pdfinfo` (the `-f 1 -l N` page sizes too) or
+// `pdftotext` of one page.
+class PdfFile {
+ public:
+  explicit PdfFile(const std::string& bytes)
+      : file_(std::filesystem::temp_directory_path() /
+              ("svg_picture_test_" + std::to_string(getpid()) + ".pdf")) {
+    std::ofstream(file_, std::ios::binary) << bytes;
+  }
+  ~PdfFile() { std::filesystem::remove(file_); }
+  std::string info(int pages = 0) const {
+    return read("pdfinfo " + (pages > 0 ? "-f 1 -l " + std::to_string(pages) + " " : "") + "'" +
+                file_.string() + "'");
+  }
+  std::string text(int page) const {
+    const std::string p = std::to_string(page);
+    return read("pdftotext -f " + p + " -l " + p + " '" + file_.string() + "' -");
+  }
+
+ private:
+  static std::string read(const std::string& command) {
     std::string out;
-    FILE* pipe = popen((command + " '" + file.string() + "'" + after).c_str(), "r");
+    FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
     for (std::size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
       out.append(buffer, n);
     if (pipe) pclose(pipe);
     return out;
-  };
-  const std::string text = read("pdftotext", " -");
-  const std::string info = read("pdfinfo", "");
-  std::filesystem::remove(file);
+  }
+  std::filesystem::path file_;
+};
+
+// The PDF's page has the picture's size, and its texts stay text.
+TEST(SvgPicture, PdfOfThePicturesSizeWithItsTexts) {
+  const auto pdf = draw_svg(kSvg, PictureFormat::Pdf, 1);
+  ASSERT_TRUE(pdf) << pdf.error();
+  ASSERT_TRUE(pdf->starts_with("%PDF-"));
+  const PdfFile file(*pdf);
+  const std::string text = file.text(1);
+  const std::string info = file.info();
   EXPECT_NE(text.find("(a > b && größer(\"日本語\"))?"), std::string::npos) << text;
   EXPECT_NE(text.find("return x;"), std::string::npos) << text;
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Page size:       363 x 332 pts"), std::string::npos) << info;
+}
+
+// A picture larger than the 14,400 points a side that viewers open on one page (a chart of some
+// thousand statements) comes as equal pages within that size, at its own scale, each page
+// showing its part: the texts there, and only those.
+TEST(SvgPicture, PdfTooLargeForOnePageComesInPages) {
+  const struct {
+    std::string_view what;
+    double width, height;  // points
+    int pages;
+    std::string_view page_size;
+    std::vector<std::pair<double, double>> texts;  // where text i is; it belongs on page i + 1
+  } cases[] = {
+      {"tall", 363, 30000, 3, "363 x 10000 pts", {{100, 100}, {100, 15000}, {100, 29990}}},
+      {"wide and tall",
+       20000,
+       15000,
+       4,
+       "10000 x 7500 pts",
+       {{100, 100}, {19000, 200}, {300, 14000}, {15000, 7600}}},
+  };
+  for (const auto& c : cases) {
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      std::to_string(c.width) + "pt\" height=\"" + std::to_string(c.height) +
+                      "pt\" viewBox=\"0 0 " + std::to_string(c.width) + " " +
+                      std::to_string(c.height) + "\">";
+    for (std::size_t i = 0; i < c.texts.size(); ++i)
+      svg += "<text x=\"" + std::to_string(c.texts[i].first) + "\" y=\"" +
+             std::to_string(c.texts[i].second) + "\" font-size=\"14\">box" + std::to_string(i) +
+             "</text>";
+    svg += "</svg>";
+    const auto pdf = draw_svg(svg, PictureFormat::Pdf, 1);
+    ASSERT_TRUE(pdf) << c.what << ": " << pdf.error();
+    const PdfFile file(*pdf);
+    const std::string info = file.info(c.pages);
+    EXPECT_NE(info.find("Pages:           " + std::to_string(c.pages) + "\n"), std::string::npos)
+        << c.what << ": " << info;
+    for (int page = 1; page <= c.pages; ++page) {
+      char size[64];
+      std::snprintf(size, sizeof size, "Page %4d size:  ", page);
+      EXPECT_NE(info.find(size + std::string(c.page_size)), std::string::npos)
+          << c.what << ": " << info;
+      const std::string text = file.text(page);
+      for (std::size_t i = 0; i < c.texts.size(); ++i)
+        EXPECT_EQ(text.find("box" + std::to_string(i)) != std::string::npos,
+                  static_cast<int>(i) + 1 == page)
+            << c.what << ", page " << page << ": " << text;
+    }
+  }
 }
 
 TEST(SvgPicture, FailuresSayWhy) {

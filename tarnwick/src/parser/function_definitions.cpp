@@ -263,34 +263,6 @@ std::optional<TSNode> kr_head_name(TSNode node) {
   }
 }
 
-// Lines and columns as the command's diagnostics count them (locate(), tarnwick/explain.h): LF,
-// CR LF and a lone CR each end a line. Definitions come in source order, so one pass over the
-// source serves them all.
-class Lines {
- public:
-  explicit Lines(std::string_view source) : source_(source) {}
-
-  SourceLocation at(std::size_t offset) {
-    if (offset < scanned_) scanned_ = 0, line_ = 1, line_begin_ = 0;
-    for (; scanned_ < offset; ++scanned_) {
-      const char c = source_[scanned_];
-      const bool ends =
-          c == '\n' ||
-          (c == '\r' && (scanned_ + 1 == source_.size() || source_[scanned_ + 1] != '\n'));
-      if (ends) ++line_, line_begin_ = scanned_ + 1;
-    }
-    // The column within the line, as locate() counts it (on the first line a byte-order mark
-    // takes none).
-    const SourceLocation within =
-        locate(source_.substr(line_begin_, offset - line_begin_), offset - line_begin_);
-    return {offset, line_, within.column};
-  }
-
- private:
-  std::string_view source_;
-  std::size_t scanned_ = 0, line_ = 1, line_begin_ = 0;
-};
-
 class Walk {
  public:
   Walk(TSNode root, std::string_view source) : root_(root), source_(source), class_words_(source) {}
@@ -449,7 +421,7 @@ class Walk {
     for (const Scope& scope : scopes_) qualified += scope.name + "::";
     qualified += written;
     const std::size_t begin = ts_node_start_byte(outer);
-    const SourceLocation place = lines_.at(begin);
+    const SourceLocation place = locator_.at(begin);
     FunctionInfo info{
         .name = ts_node_symbol(name) == kinds().qualified_identifier ? last_part(name, source_)
                                                                      : written,
@@ -469,7 +441,9 @@ class Walk {
   TSNode root_;
   std::string_view source_;
   ClassWords class_words_;
-  Lines lines_{source_};
+  // Places as every diagnostic gives them; definitions come in source order, so one pass over
+  // the source serves them all.
+  SourceLocator locator_{source_};
   std::vector<TSNode> path_;  // the nodes from the root down to the one visited
   std::vector<Scope> scopes_;
   std::size_t functions_open_ = 0;  // the scopes of functions among scopes_

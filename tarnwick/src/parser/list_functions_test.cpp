@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tarnwick/explain.h"
 #include "tarnwick/functions.h"
 
 namespace tarnwick {
@@ -107,6 +108,39 @@ TEST(ListFunctions, NamesSignaturesAndPlaces) {
       {"only declarations", "int f(); struct S { S() = default; void g(); };\n", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(outline(c.source), c.expected) << c.what;
+}
+
+// The outline places a definition where every diagnostic would: line and column as locate()
+// gives them for the byte where the definition begins.
+TEST(ListFunctions, PlacesAgreeWithLocate) {
+  const struct {
+    std::string_view what;
+    std::string_view source;
+    std::size_t listed;
+  } cases[] = {
+      {"a byte-order mark at the start takes no column", "\xEF\xBB\xBFint a() {}\nint b() {}", 2},
+      {"a second mark at the start is a character", "\xEF\xBB\xBF\xEF\xBB\xBF int a() {}", 1},
+      {"U+FEFF at the start of a later line is a character",
+       "int a() {}\n\xEF\xBB\xBF int b() {}\r\xEF\xBB\xBF int c() {}\r\n\xEF\xBB\xBF int d() {}",
+       4},
+      {"U+FEFF inside a line", "int a() {} /*\xEF\xBB\xBF*/ int b() {}", 2},
+      {"lone CR, CR LF and LF mixed, a CR before CR LF",
+       "int a() {}\rint b() {}\r\n\r\r\n  int c() {}\n\n\rint d() {}", 4},
+      {"multi-byte characters before a definition on its line",
+       "/* é 日本 😀 */ int a() {}\n\t/*ü*/int b() {}", 2},
+      {"bytes that are not UTF-8 count one each",
+       "/*\xff\xfe\xe2\x82*/ int a() {}\r/*\xc3*/int b() {}", 2},
+      {"a K&R definition after a member function",
+       "struct S { int m() { return 1; } };\r\xEF\xBB\xBF int kr(a) int a; { return a; }", 2},
+  };
+  for (const auto& c : cases) {
+    const std::vector<FunctionInfo> functions = list_functions(c.source);
+    EXPECT_EQ(functions.size(), c.listed) << c.what;
+    for (const FunctionInfo& f : functions)
+      EXPECT_EQ((SourceLocation{f.definition.begin, f.line, f.column}),
+                locate(c.source, f.definition.begin))
+          << c.what << ": " << f.qualified_name;
+  }
 }
 
 TEST(ListFunctions, RangesCoverTheDefinitionAndItsBody) {
