@@ -15,7 +15,7 @@ const CodeEditorStub = defineComponent({
   name: 'CodeEditor',
   props: ['code', 'mark'],
   emits: ['update:code', 'caret'],
-  setup: (_, { expose }) => expose({ clearHistory: () => {} }),
+  setup: (_, { expose }) => expose({ clearHistory: () => {}, focus: () => {} }),
   // Its slot holds the file bar.
   template: '<div><slot /></div>',
 })
