@@ -166,6 +166,10 @@ Translation translate_switch(TSNode node, std::string_view source, Coverage cove
   auto text = node_bytes(*condition, source);
   if (!text) return std::unexpected(std::move(text.error()));
   SwitchParts parts;
+  // Room for a value and a statement per group (the body's named children), grown only by
+  // groups of several statements.
+  parts.cases.reserve(ts_node_named_child_count(*body));
+  parts.statements.reserve(ts_node_named_child_count(*body));
   Cursor group(*body);
   group.first_child();  // the "{" token
   next_non_comment(group);
