@@ -74,8 +74,8 @@ AstNode::~AstNode() {
 }
 
 // Blocks of memory handed out front to back and never reused piecemeal: each node (with its
-// handle's counts) takes a slice, and all blocks go with the last node. The count needs no
-// atomics, as a tree is made and released by one thread at a time.
+// handle's counts) and each list of children takes a slice, and all blocks go with the last
+// holder. The count needs no atomics, as a tree is made and released by one thread at a time.
 class NodePool {
  public:
   void retain() { ++holders_; }
@@ -84,7 +84,7 @@ class NodePool {
   }
   void* allocate(std::size_t bytes) {
     bytes = (bytes + kAlign - 1) / kAlign * kAlign;
-    if (bytes > kBlockBytes) return ::operator new(bytes);  // never for a node
+    if (bytes > kBlockBytes) return ::operator new(bytes);  // a long list of children
     if (used_ + bytes > kBlockBytes) {
       // Not zeroed: every slice is constructed before it is read.
       blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
@@ -114,31 +114,25 @@ namespace {
 
 thread_local NodePool* current_pool = nullptr;
 
-// Every copy holds the pool, so the pool lives as long as a node made from it.
-template <class T>
-class PoolAllocator {
- public:
-  using value_type = T;
-  explicit PoolAllocator(NodePool* pool) : pool_(pool) { pool_->retain(); }
-  PoolAllocator(const PoolAllocator& other) : PoolAllocator(other.pool_) {}
-  template <class U>
-  PoolAllocator(const PoolAllocator<U>& other) : PoolAllocator(other.pool()) {}
-  PoolAllocator& operator=(const PoolAllocator&) = delete;
-  ~PoolAllocator() { pool_->release(); }
-
-  T* allocate(std::size_t n) { return static_cast<T*>(pool_->allocate(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) { pool_->deallocate(p, n * sizeof(T)); }
-  NodePool* pool() const { return pool_; }
-  template <class U>
-  bool operator==(const PoolAllocator<U>& other) const {
-    return pool_ == other.pool();
-  }
-
- private:
-  NodePool* pool_;
-};
-
 }  // namespace
+
+namespace detail {
+NodePool* current_node_pool() {
+  return current_pool;
+}
+void retain(NodePool& pool) {
+  pool.retain();
+}
+void release(NodePool& pool) {
+  pool.release();
+}
+void* allocate(NodePool& pool, std::size_t bytes) {
+  return pool.allocate(bytes);
+}
+void deallocate(NodePool& pool, void* slice, std::size_t bytes) {
+  pool.deallocate(slice, bytes);
+}
+}  // namespace detail
 
 NodePoolScope::NodePoolScope() : pool_(new NodePool), outer_(current_pool) {
   pool_->retain();
@@ -154,9 +148,7 @@ namespace {
 
 template <class... Args>
 AstRef make_node_of(Args&&... args) {
-  if (current_pool == nullptr) return std::make_shared<AstNode>(std::forward<Args>(args)...);
-  return std::allocate_shared<AstNode>(PoolAllocator<AstNode>(current_pool),
-                                       std::forward<Args>(args)...);
+  return std::allocate_shared<AstNode>(TreeAllocator<AstNode>(), std::forward<Args>(args)...);
 }
 
 }  // namespace

@@ -33,6 +33,58 @@ struct Label {
   bool operator==(const Label&) const = default;
 };
 
+class NodePool;
+namespace detail {
+NodePool* current_node_pool();  // the innermost NodePoolScope's on this thread, or null
+void retain(NodePool& pool);
+void release(NodePool& pool);
+void* allocate(NodePool& pool, std::size_t bytes);
+void deallocate(NodePool& pool, void* slice, std::size_t bytes);
+}  // namespace detail
+
+// Memory for the statement tree: from the pool of the NodePoolScope open on the thread when the
+// allocator was made, so that what a tree holds lies beside its nodes and goes with them, or
+// from the heap outside a scope. Every copy holds the pool, so the pool lives as long as
+// anything made from it.
+template <class T>
+class TreeAllocator {
+ public:
+  using value_type = T;
+  TreeAllocator() : pool_(detail::current_node_pool()) { hold(); }
+  TreeAllocator(const TreeAllocator& other) : pool_(other.pool_) { hold(); }
+  template <class U>
+  TreeAllocator(const TreeAllocator<U>& other) : pool_(other.pool()) {
+    hold();
+  }
+  TreeAllocator& operator=(const TreeAllocator&) = delete;
+  ~TreeAllocator() {
+    if (pool_) detail::release(*pool_);
+  }
+
+  T* allocate(std::size_t n) {
+    if (!pool_) return std::allocator<T>().allocate(n);
+    return static_cast<T*>(detail::allocate(*pool_, n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (!pool_) return std::allocator<T>().deallocate(p, n);
+    detail::deallocate(*pool_, p, n * sizeof(T));
+  }
+  NodePool* pool() const { return pool_; }
+  template <class U>
+  bool operator==(const TreeAllocator<U>& other) const {
+    return pool_ == other.pool();
+  }
+
+ private:
+  void hold() {
+    if (pool_) detail::retain(*pool_);
+  }
+  NodePool* pool_;
+};
+
+// A block's children, in the memory of the tree being made (see TreeAllocator).
+using AstRefs = std::vector<AstRef, TreeAllocator<AstRef>>;
+
 // The variants of AstKind. Every text is an exact byte copy of one syntax node, or a fixed word.
 namespace ast {
 // A syntax node the parser does not translate. `grammar_kind` is the grammar's name of its kind
@@ -44,7 +96,7 @@ struct Dummy {
   bool rest_of_switch = false;
 };
 struct Compound {
-  std::vector<AstRef> children;
+  AstRefs children;
 };
 struct Simple {
   std::string text;
@@ -183,11 +235,10 @@ AstRef make_node(AstKind kind, ByteRange range);
 template <class Kind>
 requires(!std::is_same_v<Kind, AstKind>) AstRef make_node(Kind kind, ByteRange range);
 
-class NodePool;
-// While a scope is open on a thread, make_node() on that thread takes the nodes from one pool,
-// which is freed when the last node made from it is released (not the scope: nodes outlive
-// it). A tree's nodes are thus allocated in large blocks instead of one by one. Scopes nest;
-// the innermost one is used.
+// While a scope is open on a thread, make_node() on that thread takes the nodes (and the lists of
+// children made there) from one pool, which is freed when the last thing made from it is released
+// (not the scope: nodes outlive it). A tree's nodes are thus allocated in large blocks instead
+// of one by one. Scopes nest; the innermost one is used.
 class NodePoolScope {
  public:
   NodePoolScope();
@@ -214,7 +265,7 @@ inline void prefetch_node(const AstNode* node) {
 // Calls f(i) for each index of `children` in order, having asked for the nodes a few places
 // ahead, so that a walk over a large block does not wait for each child's memory in turn.
 template <class F>
-void for_each_index_prefetched(const std::vector<AstRef>& children, F&& f) {
+void for_each_index_prefetched(const AstRefs& children, F&& f) {
   constexpr std::size_t kAhead = 6;
   const std::size_t n = children.size();
   for (std::size_t i = 0; i < std::min(n, kAhead); ++i) prefetch_node(children[i].get());
@@ -228,7 +279,7 @@ void for_each_index_prefetched(const std::vector<AstRef>& children, F&& f) {
 // Inline, as every block of a tree is filtered once: keep(const AstNode&) -> bool.
 template <class Keep>
 void filter_children(ast::Compound& compound, Keep&& keep) {
-  std::vector<AstRef>& children = compound.children;
+  AstRefs& children = compound.children;
   std::size_t kept = 0;
   for_each_index_prefetched(children, [&](std::size_t i) {
     if (!keep(*children[i])) return;
