@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "node_pool.h"
+
 namespace tarnwick {
 
 struct AstNode;
@@ -31,55 +33,6 @@ struct Label {
   std::string text;
   std::size_t offset = 0;
   bool operator==(const Label&) const = default;
-};
-
-class NodePool;
-namespace detail {
-NodePool* current_node_pool();  // the innermost NodePoolScope's on this thread, or null
-void retain(NodePool& pool);
-void release(NodePool& pool);
-void* allocate(NodePool& pool, std::size_t bytes);
-void deallocate(NodePool& pool, void* slice, std::size_t bytes);
-}  // namespace detail
-
-// Memory for the statement tree: from the pool of the NodePoolScope open on the thread when the
-// allocator was made, so that what a tree holds lies beside its nodes and goes with them, or
-// from the heap outside a scope. Every copy holds the pool, so the pool lives as long as
-// anything made from it.
-template <class T>
-class TreeAllocator {
- public:
-  using value_type = T;
-  TreeAllocator() : pool_(detail::current_node_pool()) { hold(); }
-  TreeAllocator(const TreeAllocator& other) : pool_(other.pool_) { hold(); }
-  template <class U>
-  TreeAllocator(const TreeAllocator<U>& other) : pool_(other.pool()) {
-    hold();
-  }
-  TreeAllocator& operator=(const TreeAllocator&) = delete;
-  ~TreeAllocator() {
-    if (pool_) detail::release(*pool_);
-  }
-
-  T* allocate(std::size_t n) {
-    if (!pool_) return std::allocator<T>().allocate(n);
-    return static_cast<T*>(detail::allocate(*pool_, n * sizeof(T)));
-  }
-  void deallocate(T* p, std::size_t n) {
-    if (!pool_) return std::allocator<T>().deallocate(p, n);
-    detail::deallocate(*pool_, p, n * sizeof(T));
-  }
-  NodePool* pool() const { return pool_; }
-  template <class U>
-  bool operator==(const TreeAllocator<U>& other) const {
-    return pool_ == other.pool();
-  }
-
- private:
-  void hold() {
-    if (pool_) detail::retain(*pool_);
-  }
-  NodePool* pool_;
 };
 
 // A block's children, in the memory of the tree being made (see TreeAllocator).
@@ -234,22 +187,6 @@ AstRef make_node(AstKind kind, ByteRange range);
 // variant of its own on the way (every statement of the tree is made so).
 template <class Kind>
 requires(!std::is_same_v<Kind, AstKind>) AstRef make_node(Kind kind, ByteRange range);
-
-// While a scope is open on a thread, make_node() on that thread takes the nodes (and the lists of
-// children made there) from one pool, which is freed when the last thing made from it is released
-// (not the scope: nodes outlive it). A tree's nodes are thus allocated in large blocks instead
-// of one by one. Scopes nest; the innermost one is used.
-class NodePoolScope {
- public:
-  NodePoolScope();
-  NodePoolScope(const NodePoolScope&) = delete;
-  NodePoolScope& operator=(const NodePoolScope&) = delete;
-  ~NodePoolScope();
-
- private:
-  NodePool* pool_;
-  NodePool* outer_;
-};
 
 // Sets the node's labels to `labels`, which must not be empty.
 void replace_labels(AstNode& node, std::vector<Label> labels);
