@@ -73,90 +73,11 @@ AstNode::~AstNode() {
   }
 }
 
-// Blocks of memory handed out front to back and never reused piecemeal: each node (with its
-// handle's counts) takes a slice, and all blocks go with the last node. The count needs no
-// atomics, as a tree is made and released by one thread at a time.
-class NodePool {
- public:
-  void retain() { ++holders_; }
-  void release() {
-    if (--holders_ == 0) destroy();
-  }
-  void* allocate(std::size_t bytes) {
-    bytes = (bytes + kAlign - 1) / kAlign * kAlign;
-    if (bytes > kBlockBytes) return ::operator new(bytes);  // never for a node
-    if (used_ + bytes > kBlockBytes) {
-      // Not zeroed: every slice is constructed before it is read.
-      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
-      used_ = 0;
-    }
-    void* slice = blocks_.back().get() + used_;
-    used_ += bytes;
-    return slice;
-  }
-  void deallocate(void* slice, std::size_t bytes) {
-    if ((bytes + kAlign - 1) / kAlign * kAlign > kBlockBytes) ::operator delete(slice);
-  }
-
- private:
-  static constexpr std::size_t kBlockBytes = 64 * 1024;
-  static constexpr std::size_t kAlign = alignof(std::max_align_t);
-  // Out of line: inlined into the standard library's handle code, GCC cannot follow the count
-  // and warns of a use after free.
-  [[gnu::noinline]] void destroy() { delete this; }
-
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
-  std::size_t used_ = kBlockBytes;
-  std::size_t holders_ = 0;
-};
-
-namespace {
-
-thread_local NodePool* current_pool = nullptr;
-
-// Every copy holds the pool, so the pool lives as long as a node made from it.
-template <class T>
-class PoolAllocator {
- public:
-  using value_type = T;
-  explicit PoolAllocator(NodePool* pool) : pool_(pool) { pool_->retain(); }
-  PoolAllocator(const PoolAllocator& other) : PoolAllocator(other.pool_) {}
-  template <class U>
-  PoolAllocator(const PoolAllocator<U>& other) : PoolAllocator(other.pool()) {}
-  PoolAllocator& operator=(const PoolAllocator&) = delete;
-  ~PoolAllocator() { pool_->release(); }
-
-  T* allocate(std::size_t n) { return static_cast<T*>(pool_->allocate(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) { pool_->deallocate(p, n * sizeof(T)); }
-  NodePool* pool() const { return pool_; }
-  template <class U>
-  bool operator==(const PoolAllocator<U>& other) const {
-    return pool_ == other.pool();
-  }
-
- private:
-  NodePool* pool_;
-};
-
-}  // namespace
-
-NodePoolScope::NodePoolScope() : pool_(new NodePool), outer_(current_pool) {
-  pool_->retain();
-  current_pool = pool_;
-}
-
-NodePoolScope::~NodePoolScope() {
-  current_pool = outer_;
-  pool_->release();
-}
-
 namespace {
 
 template <class... Args>
 AstRef make_node_of(Args&&... args) {
-  if (current_pool == nullptr) return std::make_shared<AstNode>(std::forward<Args>(args)...);
-  return std::allocate_shared<AstNode>(PoolAllocator<AstNode>(current_pool),
-                                       std::forward<Args>(args)...);
+  return std::allocate_shared<AstNode>(TreeAllocator<AstNode>(), std::forward<Args>(args)...);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "node_pool.h"
+
 namespace tarnwick {
 
 struct AstNode;
@@ -33,6 +35,9 @@ struct Label {
   bool operator==(const Label&) const = default;
 };
 
+// A block's children, in the memory of the tree being made (see TreeAllocator).
+using AstRefs = std::vector<AstRef, TreeAllocator<AstRef>>;
+
 // The variants of AstKind. Every text is an exact byte copy of one syntax node, or a fixed word.
 namespace ast {
 // A syntax node the parser does not translate. `grammar_kind` is the grammar's name of its kind
@@ -44,7 +49,7 @@ struct Dummy {
   bool rest_of_switch = false;
 };
 struct Compound {
-  std::vector<AstRef> children;
+  AstRefs children;
 };
 struct Simple {
   std::string text;
@@ -183,23 +188,6 @@ AstRef make_node(AstKind kind, ByteRange range);
 template <class Kind>
 requires(!std::is_same_v<Kind, AstKind>) AstRef make_node(Kind kind, ByteRange range);
 
-class NodePool;
-// While a scope is open on a thread, make_node() on that thread takes the nodes from one pool,
-// which is freed when the last node made from it is released (not the scope: nodes outlive
-// it). A tree's nodes are thus allocated in large blocks instead of one by one. Scopes nest;
-// the innermost one is used.
-class NodePoolScope {
- public:
-  NodePoolScope();
-  NodePoolScope(const NodePoolScope&) = delete;
-  NodePoolScope& operator=(const NodePoolScope&) = delete;
-  ~NodePoolScope();
-
- private:
-  NodePool* pool_;
-  NodePool* outer_;
-};
-
 // Sets the node's labels to `labels`, which must not be empty.
 void replace_labels(AstNode& node, std::vector<Label> labels);
 
@@ -214,7 +202,7 @@ inline void prefetch_node(const AstNode* node) {
 // Calls f(i) for each index of `children` in order, having asked for the nodes a few places
 // ahead, so that a walk over a large block does not wait for each child's memory in turn.
 template <class F>
-void for_each_index_prefetched(const std::vector<AstRef>& children, F&& f) {
+void for_each_index_prefetched(const AstRefs& children, F&& f) {
   constexpr std::size_t kAhead = 6;
   const std::size_t n = children.size();
   for (std::size_t i = 0; i < std::min(n, kAhead); ++i) prefetch_node(children[i].get());
@@ -228,7 +216,7 @@ void for_each_index_prefetched(const std::vector<AstRef>& children, F&& f) {
 // Inline, as every block of a tree is filtered once: keep(const AstNode&) -> bool.
 template <class Keep>
 void filter_children(ast::Compound& compound, Keep&& keep) {
-  std::vector<AstRef>& children = compound.children;
+  AstRefs& children = compound.children;
   std::size_t kept = 0;
   for_each_index_prefetched(children, [&](std::size_t i) {
     if (!keep(*children[i])) return;

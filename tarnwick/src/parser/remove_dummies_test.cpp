@@ -17,7 +17,7 @@ AstRef dummy() {
 AstRef simple(std::string text) {
   return make_node(ast::Simple{std::move(text)}, {});
 }
-AstRef compound(std::vector<AstRef> children) {
+AstRef compound(AstRefs children) {
   return make_node(ast::Compound{std::move(children)}, {});
 }
 

@@ -37,7 +37,7 @@ Translation translate_conditional_loop(TSNode node, std::string_view source, Cov
 
 // What the case groups of one switch add up to.
 struct SwitchParts {
-  std::vector<AstRef> statements;
+  AstRefs statements;
   std::vector<Label> pending;  // values of the groups not yet given a statement
   std::vector<Label> cases;
 };
@@ -166,6 +166,10 @@ Translation translate_switch(TSNode node, std::string_view source, Coverage cove
   auto text = node_bytes(*condition, source);
   if (!text) return std::unexpected(std::move(text.error()));
   SwitchParts parts;
+  // Room for a value and a statement per group (the body's named children), grown only by
+  // groups of several statements.
+  parts.cases.reserve(ts_node_named_child_count(*body));
+  parts.statements.reserve(ts_node_named_child_count(*body));
   Cursor group(*body);
   group.first_child();  // the "{" token
   next_non_comment(group);

@@ -23,7 +23,7 @@ std::expected<std::string, ConversionError> text_up_to(TSNode node, TSNode last,
 Translation translate_branch(TSNode branch, std::optional<TSNode> condition,
                              std::optional<TSNode> alternative, std::string_view source,
                              Coverage coverage) {
-  std::vector<AstRef> statements;
+  AstRefs statements;
   Cursor cursor(branch);
   for (bool more = cursor.first_child(); more; more = cursor.next_sibling()) {
     const TSNode child = cursor.node();

@@ -121,7 +121,7 @@ Translation translate_labeled(TSNode node, std::string_view source, Coverage cov
 // anonymous tokens (the braces, a stray semicolon of a syntax error) are left out at once: they
 // are never statements, and the clean-up would only drop their placeholders again.
 Translation translate_compound(TSNode node, std::string_view source, Coverage coverage) {
-  std::vector<AstRef> children;
+  AstRefs children;
   children.reserve(ts_node_named_child_count(node));
   Cursor cursor(node);
   for (bool more = cursor.first_child(); more; more = cursor.next_sibling()) {

@@ -7,7 +7,7 @@ namespace tarnwick::testing {
 AstRef dummy() {
   return make_node(ast::Dummy{}, {});
 }
-AstRef block(std::vector<AstRef> children) {
+AstRef block(AstRefs children) {
   return make_node(ast::Compound{std::move(children)}, {});
 }
 AstRef simple(std::string text) {
@@ -40,8 +40,7 @@ AstRef for_(std::string initializer, std::string condition, std::string update, 
       ast::For{std::move(initializer), std::move(condition), std::move(update), std::move(body)},
       {});
 }
-AstRef switch_(std::string condition, std::vector<std::string> cases,
-               std::vector<AstRef> statements) {
+AstRef switch_(std::string condition, std::vector<std::string> cases, AstRefs statements) {
   std::vector<Label> values;
   for (std::string& text : cases) values.push_back({std::move(text), 0});
   return make_node(

@@ -10,7 +10,7 @@
 namespace tarnwick::testing {
 
 AstRef dummy();
-AstRef block(std::vector<AstRef> children);
+AstRef block(AstRefs children);
 AstRef simple(std::string text);
 AstRef ret(std::string text);
 AstRef brk();   // text "break"
@@ -21,8 +21,7 @@ AstRef while_(std::string condition, AstRef body);
 AstRef do_while(std::string condition, AstRef body);
 AstRef for_(std::string initializer, std::string condition, std::string update, AstRef body);
 // A switch whose body holds `statements`; `cases` are the texts the statements carry as labels.
-AstRef switch_(std::string condition, std::vector<std::string> cases,
-               std::vector<AstRef> statements);
+AstRef switch_(std::string condition, std::vector<std::string> cases, AstRefs statements);
 
 // Sets the statement's labels (goto labels or case texts) and returns it.
 AstRef labeled(std::vector<std::string> labels, AstRef statement);
