@@ -1,7 +1,9 @@
 #include "dot_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 
 #include "control_chars.h"
 #include "graph_lines.h"
@@ -16,9 +18,25 @@ constexpr std::string_view kHeader = "digraph {\n";
 // joined by DOT's `+`, each at most this long; Graphviz joins them into the whole text.
 constexpr std::size_t kMaxPiece = 16000;
 
-// Writes the content of a label's quotes piece by piece. Graphviz reads a backslash in a
-// quoted string as an escape, so a backslash is doubled as well as a quote escaped, and the
-// label shows the statement as written; control characters it cannot carry become blanks.
+// What a byte of a label becomes between its quotes. Graphviz reads a backslash in a quoted
+// string as an escape, so a backslash is doubled as well as a quote escaped, and the label shows
+// the statement as written; control characters it cannot carry become blanks.
+enum class LabelByte : std::uint8_t { Kept, Escaped, Blanked };
+constexpr std::array<LabelByte, 256> kLabelBytes = [] {
+  std::array<LabelByte, 256> bytes{};
+  for (unsigned c = 0; c < 256; ++c) {
+    bytes[c] = c == '\\' || c == '"'                             ? LabelByte::Escaped
+               : is_stray_control(static_cast<unsigned char>(c)) ? LabelByte::Blanked
+                                                                 : LabelByte::Kept;
+  }
+  return bytes;
+}();
+
+LabelByte label_byte(char c) {
+  return kLabelBytes[static_cast<unsigned char>(c)];
+}
+
+// Writes the content of a label's quotes piece by piece.
 class LabelWriter {
  public:
   explicit LabelWriter(std::string& out) : out_(out) {}
@@ -38,19 +56,18 @@ class LabelWriter {
         out_ += "\" + \"";
         piece_ = 0;
       }
-      if (c == '\\' || c == '"') {
+      const LabelByte kind = label_byte(c);
+      if (kind == LabelByte::Escaped) {
         out_ += '\\';
         ++piece_;
       }
-      out_ += is_stray_control(byte) ? ' ' : c;
+      out_ += kind == LabelByte::Blanked ? ' ' : c;
       ++piece_;
     }
   }
 
  private:
-  static bool needs_change(char c) {
-    return c == '\\' || c == '"' || is_stray_control(static_cast<unsigned char>(c));
-  }
+  static bool needs_change(char c) { return label_byte(c) != LabelByte::Kept; }
 
   // The same bytes as the loop above writes when it cuts nothing, with the runs of bytes that
   // stay as they are copied whole.
@@ -62,7 +79,7 @@ class LabelWriter {
       out_.append(text.substr(i, run - i));
       if (run == text.size()) break;
       const char c = text[run];
-      if (c == '\\' || c == '"') {
+      if (label_byte(c) == LabelByte::Escaped) {
         out_ += '\\';
         out_ += c;
       } else {
@@ -77,67 +94,90 @@ class LabelWriter {
   std::size_t piece_ = 0;  // bytes in the current quoted piece
 };
 
-// A line's fixed parts and indices, put together on the stack and appended at once: there is a
-// line per node and per edge, so appending piece by piece is the writer's main cost.
-class LineStart {
+// Labels up to this long are written with their line at once; they are never cut.
+constexpr std::size_t kShortLabel = 1024;
+// The longest line but for its label: "{rank = sink; D" + 10 digits + the End node's attributes.
+constexpr std::size_t kMaxFixedLine = 96;
+
+// Writes a line's parts one after the other, straight into the text's buffer: there is a line
+// per node and per edge, so appending piece by piece (a copy and a check of room each) is the
+// writer's main cost.
+class LineWriter {
  public:
+  explicit LineWriter(char* at) : end_(at) {}
   void put(std::string_view text) { end_ = std::copy(text.begin(), text.end(), end_); }
   void put_index(NodeIndex index) { end_ = std::to_chars(end_, end_ + 10, index).ptr; }
-  void append_to(std::string& out) const {
-    out.append(data_, static_cast<std::size_t>(end_ - data_));
+  // A label of at most kShortLabel bytes, as LabelWriter writes it.
+  void put_short_label(std::string_view text) {
+    for (char c : text) {
+      const LabelByte kind = label_byte(c);
+      if (kind == LabelByte::Escaped) *end_++ = '\\';
+      *end_++ = kind == LabelByte::Blanked ? ' ' : c;
+    }
   }
+  char* end() const { return end_; }
 
  private:
-  char data_[96];  // the longest: "{rank = sink; D" + 10 digits + the End node's attributes
-  char* end_ = data_;
+  char* end_;
 };
+
+// Appends to `out` what `write(LineWriter&)` writes, at most `most` bytes.
+template <class Write>
+void append_line(std::string& out, std::size_t most, Write write) {
+  const std::size_t size = out.size();
+  out.resize_and_overwrite(size + most, [&](char* data, std::size_t) {
+    LineWriter line(data + size);
+    write(line);
+    return static_cast<std::size_t>(line.end() - data);
+  });
+}
 
 void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) {
   using Kind = GraphNodeType::Kind;
-  LineStart line;
-  if (node.kind == Kind::End) line.put("{rank = sink; ");
-  line.put("D");
-  line.put_index(i);
-  switch (node.kind) {
-    case Kind::Begin:
-      line.put(" [shape=box, style=rounded, label=\"begin\"];\n");
-      line.append_to(out);
-      break;
-    case Kind::End:
-      line.put(" [shape=box, style=rounded, label=\"end\"];}\n");
-      line.append_to(out);
-      break;
-    case Kind::Node:
-      line.put(" [shape=box, label=\"");
-      line.append_to(out);
-      LabelWriter(out).append(node.text);
-      out += "\"];\n";
-      break;
-    case Kind::Choice: {
-      line.put(" [shape=diamond, label=\"");
-      line.append_to(out);
-      LabelWriter label(out);
-      label.append(node.text);
-      label.append("?");
-      out += "\"];\n";
-      break;
-    }
-    case Kind::Dummy:  // refused before any line is written
-      break;
-  }
+  const bool choice = node.kind == Kind::Choice;
+  const bool labelled = choice || node.kind == Kind::Node;
+  const bool whole = !labelled || node.text.size() <= kShortLabel;
+  append_line(out, kMaxFixedLine + (whole && labelled ? 2 * node.text.size() : 0),
+              [&](LineWriter& line) {
+                if (node.kind == Kind::End) line.put("{rank = sink; ");
+                line.put("D");
+                line.put_index(i);
+                switch (node.kind) {
+                  case Kind::Begin:
+                    line.put(" [shape=box, style=rounded, label=\"begin\"];\n");
+                    return;
+                  case Kind::End:
+                    line.put(" [shape=box, style=rounded, label=\"end\"];}\n");
+                    return;
+                  case Kind::Node:
+                  case Kind::Choice:
+                    line.put(choice ? " [shape=diamond, label=\"" : " [shape=box, label=\"");
+                    if (!whole) return;
+                    line.put_short_label(node.text);
+                    line.put(choice ? "?\"];\n" : "\"];\n");
+                    return;
+                  case Kind::Dummy:  // refused before any line is written
+                    return;
+                }
+              });
+  if (whole) return;
+  LabelWriter label(out);
+  label.append(node.text);
+  if (choice) label.append("?");
+  out += "\"];\n";
 }
 
 void append_edge_line(std::string& out, const GraphEdge& edge) {
   const bool branch = edge.type.kind == EdgeType::Kind::Branch;
-  LineStart line;
-  line.put("D");
-  line.put_index(edge.source);
-  if (branch) line.put(edge.type.flag ? ":s" : ":e");
-  line.put(" -> D");
-  line.put_index(edge.target);
-  if (branch) line.put(edge.type.flag ? ":n [xlabel=Y]" : ":n [xlabel=N]");
-  line.put(";\n");
-  line.append_to(out);
+  append_line(out, kMaxFixedLine, [&](LineWriter& line) {
+    line.put("D");
+    line.put_index(edge.source);
+    if (branch) line.put(edge.type.flag ? ":s" : ":e");
+    line.put(" -> D");
+    line.put_index(edge.target);
+    if (branch) line.put(edge.type.flag ? ":n [xlabel=Y]" : ":n [xlabel=N]");
+    line.put(";\n");
+  });
 }
 
 }  // namespace

@@ -143,5 +143,24 @@ TEST(WriteDot, EscapesStatementAndConditionTexts) {
             "}\n");
 }
 
+// Short labels are written with their line at once and long ones piece by piece: both give the
+// same bytes as escape_dot_label, at every length around the change, with every kind of byte.
+TEST(WriteDot, LabelsOfAnyLengthAsEscapeDotLabelWritesThem) {
+  const std::string unit = "a\\\"\x01\t\xc3\xa9\n";  // plain, escaped, blanked, kept, 2 bytes
+  for (const std::size_t length : {0, 1, 1023, 1024, 1025, 2048, 2049, 7000, 20000}) {
+    std::string text;
+    while (text.size() < length) text += unit[text.size() % unit.size()];
+    const Graph graph = slot_graph({N::begin(), N::end(), N::node(text), N::choice(text)}, {});
+    const std::string dot = write_dot(graph, true).value();
+    const std::string box = "D2 [shape=box, label=\"" + escape_dot_label(text) + "\"];\n";
+    EXPECT_NE(dot.find(box), std::string::npos) << length;
+    if (length <= 7000) {  // uncut, the question mark simply follows
+      const std::string diamond =
+          "D3 [shape=diamond, label=\"" + escape_dot_label(text) + "?\"];\n}\n";
+      EXPECT_TRUE(dot.ends_with(diamond)) << length;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -9,14 +9,6 @@
 
 namespace tarnwick {
 
-bool is_junction(const GraphNodeType& node) {
-  return node.kind == GraphNodeType::Kind::Dummy;
-}
-
-bool is_empty_box(const GraphNodeType& node) {
-  return node.kind == GraphNodeType::Kind::Node && node.text.empty();
-}
-
 std::expected<void, ConversionError> bypass(Graph& graph, NodeIndex node) {
   // Nearly every node has exactly one successor: that one is found without a list.
   std::uint32_t successor_count = 0;

@@ -12,9 +12,13 @@ namespace tarnwick {
 using NodePicker = bool (*)(const GraphNodeType&);
 
 // True for the auxiliary junctions the builder adds.
-bool is_junction(const GraphNodeType& node);
+inline bool is_junction(const GraphNodeType& node) {
+  return node.kind == GraphNodeType::Kind::Dummy;
+}
 // True for a statement box without text (a for-loop's missing initializer or update).
-bool is_empty_box(const GraphNodeType& node);
+inline bool is_empty_box(const GraphNodeType& node) {
+  return node.kind == GraphNodeType::Kind::Node && node.text.empty();
+}
 
 // Re-links every predecessor of `node` (incoming list order, edge kinds kept) to its single
 // successor, then removes `node`. Fails with UnexpectedOutgoingEdge, carrying a copy of the
