@@ -61,11 +61,12 @@ console.warn = () => {}
 self.onmessage = async ({ data: { id, module, dot } }) => {
   compiled ??= module
   warmUp.interrupt()
+  const started = performance.now()
   try {
     self.postMessage({ id, svg: await layout(dot) })
   } catch (error) {
     self.postMessage({ id, error: String(error?.message ?? error).trim() || 'Graphviz failed' })
     return
   }
-  warmUp.answered(dot, boxCount(dot))
+  warmUp.answered(dot, boxCount(dot), performance.now() - started)
 }
