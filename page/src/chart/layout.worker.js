@@ -1,9 +1,10 @@
 // The Graphviz layout thread. The page compiles the WebAssembly module once and sends it with
 // every job ({ module, dot, id }); the first job instantiates it, later jobs reuse the instance.
-// Answers { id, svg } or { id, error }.
+// Answers { id, svg } or { id, error }. Between jobs it warms its Graphviz up (warm-up.js).
 import { graphviz } from '@hpcc-js/wasm'
-import { isAreaFailure, layoutAttempts, literalAmpersands } from './graphviz-options.js'
-import { canvasMeasure, createBoxSizer, drawnAsMeasured, withWidths } from './text-fit.js'
+import { boxCount, isAreaFailure, layoutAttempts, literalAmpersands } from './graphviz-options.js'
+import { canvasMeasure, createBoxSizer, drawnAsMeasured, nodeStatements, sizingGraph, withWidths } from './text-fit.js'
+import { createWarmUp } from './warm-up.js'
 
 // The Graphviz loader only takes the module's bytes (wasmBinary) and compiles them itself. It
 // is given an empty marker buffer instead, and its one WebAssembly.instantiate call of those
@@ -46,14 +47,26 @@ async function layout(dot) {
   throw failure
 }
 
+// One layout of a chart as a job makes it, every box sized (see warm-up.js).
+async function rehearse(dot) {
+  const text = literalAmpersands(dot)
+  await run(sizingGraph(nodeStatements(text).map((node) => node.attributes)), 'nop2')
+  await run(layoutAttempts(dot)[0], 'dot')
+}
+const warmUp = createWarmUp({ rehearse })
+
 // The loader writes a deprecation warning on every call; it says nothing about this page.
 console.warn = () => {}
 
 self.onmessage = async ({ data: { id, module, dot } }) => {
   compiled ??= module
+  warmUp.interrupt()
+  const started = performance.now()
   try {
     self.postMessage({ id, svg: await layout(dot) })
   } catch (error) {
     self.postMessage({ id, error: String(error?.message ?? error).trim() || 'Graphviz failed' })
+    return
   }
+  warmUp.answered(dot, boxCount(dot), performance.now() - started)
 }
