@@ -145,4 +145,43 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
     }, { timeoutMs: 10000 })
     assert.ok(inside(shown) >= 4, JSON.stringify(shown))
   })
+
+  it('shows the whole outline of a box far off at 1:1 after the chart was measured seen whole', async () => {
+    // Zoomed out to the whole chart, then another chart of main, which keeps that view: its
+    // boxes are first measured on the zoom step after it, at about 1/400.
+    await app.session.click(await app.session.find('.chart-zoom-fit'))
+    await app.session.pressKeys('-'.repeat(24))
+    await waitFor('the whole chart', async () => {
+      const view = await execute(VIEW)
+      if (view.height <= view.viewHeight + 1) return view
+      throw new Error(JSON.stringify(view))
+    })
+    const { picture: previous } = await app.shown()
+    await app.setEditorText(generatedProgram(3000).text.replace('a += 0;', 'a += 1000000;'))
+    await app.waitForNewPicture(previous, { timeoutMs: 180000 })
+    await app.session.pressKeys('+')
+    await app.session.pressKeys('1')
+    await waitFor('the actual size', async () => {
+      const { scale } = await execute(VIEW)
+      if (Math.abs(scale - 1) < 1e-3) return scale
+      throw new Error(`scale ${scale}`)
+    })
+    for (const statement of ['a += 1145;', 'a += 600;', 'a += 1000000;']) {
+      const id = await execute(`
+        const group = [...document.querySelectorAll('#img > svg g.node')].find((g) => g.querySelector('text')?.textContent === arguments[0])
+        return group.querySelector('title').textContent`, statement)
+      await execute(`
+        const editor = document.querySelector('.CodeMirror').CodeMirror
+        editor.focus()
+        editor.setCursor(editor.posFromIndex(editor.getValue().indexOf(arguments[0]) + 2))`, statement)
+      const box = await waitFor(`the box of ${statement} in view`, async () => {
+        const { box } = await execute(VIEW, id)
+        if (box && inside(box) > -50) return box
+        throw new Error(JSON.stringify(box))
+      })
+      await new Promise((resolve) => setTimeout(resolve, 300))
+      const settled = (await execute(VIEW, id)).box
+      assert.ok(inside(settled) >= 4, `${statement}: ${JSON.stringify(settled)} (first seen ${JSON.stringify(box)})`)
+    }
+  })
 })
