@@ -143,6 +143,45 @@ describe('the caret', () => {
   })
 })
 
+describe('a box brought into view', () => {
+  // The box's outline as painted (half its stroke lies outside its shape's geometry), and how
+  // far each of its sides stands inside the chart's viewport.
+  const clearance = (id) =>
+    box(id).evaluate((group) => {
+      const shape = group.querySelector('polygon')
+      const half = (parseFloat(getComputedStyle(shape).strokeWidth) * shape.getScreenCTM().a) / 2
+      const drawn = shape.getBoundingClientRect()
+      const view = group.closest('.chart-view').getBoundingClientRect()
+      return Math.min(drawn.top - half - view.top, view.bottom - drawn.bottom - half, drawn.left - half - view.left, view.right - drawn.right - half)
+    })
+  // Moves the chart by whole pixels with the wheel, so that the shape of box `id` ends `inside`
+  // pixels inside the viewport's edge `edge`.
+  async function placeAtEdge(id, edge, inside) {
+    const [shape, view] = await box(id).evaluate((group) => [group.querySelector('polygon').getBoundingClientRect().toJSON(), group.closest('.chart-view').getBoundingClientRect().toJSON()])
+    await page.mouse.move(view.left + 10, view.top + view.height / 2)
+    await page.mouse.wheel(0, edge === 'bottom' ? shape.bottom - view.bottom + inside : shape.top - view.top - inside)
+    await expect.poll(() => box(id).evaluate((group, e) => {
+      const drawn = group.querySelector('polygon').getBoundingClientRect()
+      const v = group.closest('.chart-view').getBoundingClientRect()
+      return Math.round(e === 'bottom' ? v.bottom - drawn.bottom : drawn.top - v.top)
+    }, edge)).toBe(inside)
+  }
+
+  it.each([
+    ['its shape at the bottom edge', 25, 'bottom', 0],
+    ['its shape a pixel above the bottom edge', 25, 'bottom', 1],
+    ['its shape at the top edge', 15, 'top', 0],
+    ['its shape 2 pixels below the top edge', 15, 'top', 2],
+  ])('shows its whole outline, highlighted, with a margin: %s', async (_, index, edge, inside) => {
+    await page.locator('.chart-zoom-actual').click()
+    const id = idOf(STATEMENTS[index])
+    await placeAtEdge(id, edge, inside)
+    await caretOn(STATEMENTS[index])
+    expect(await classedBoxes('node-link-current')).toEqual([id])
+    await expect.poll(() => clearance(id)).toBeGreaterThanOrEqual(4)
+  })
+})
+
 describe('hovering', () => {
   it('marks the text of the box under the pointer, and the box of the text under it', async () => {
     const statement = STATEMENTS[2]

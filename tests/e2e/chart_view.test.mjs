@@ -72,9 +72,11 @@ describe('the chart in tarnwick-gui', { concurrency: false }, () => {
     await app.waitForNewPicture(previous)
     const fitted = await picture()
     const { viewport } = fitted
-    assert.ok(fitted.scale < 0.5, `fitted at ${fitted.scale}`)
-    near(fitted.height, viewport.height, 1, 'a fitted tall chart fills the height')
-    near(fitted.left, (viewport.width - fitted.width) / 2, 1, 'and is centred')
+    // Shown whole it would be under 1/20 of its size here: it starts at its top instead, as wide
+    // as the pane but not below 1/20.
+    assert.ok(viewport.height / (fitted.height / fitted.scale) < 0.05, `whole at ${viewport.height / (fitted.height / fitted.scale)}`)
+    near(fitted.top, 0, 1, 'a chart too big to show whole starts at its top')
+    near(fitted.scale, Math.max(0.05, Math.min(1, viewport.width / (fitted.width / fitted.scale))), 0.001, 'as wide as the pane, or at 1/20')
 
     // Ctrl+wheel zooms in at the pointer: the picture's point under it stays there.
     const at = { x: viewport.width / 2, y: viewport.height / 3 }
@@ -110,12 +112,12 @@ describe('the chart in tarnwick-gui', { concurrency: false }, () => {
     near(dragged.left, scrolled.left - 60, 1, 'dragged across')
     near(dragged.top, scrolled.top - 150, 1, 'dragged down')
 
-    // The buttons, then 0: the whole chart again.
+    // The buttons, then 0: the view it started with again.
     await app.session.click(await app.session.find('.chart-zoom-in'))
     const closer = await changed(dragged, 'the chart zoomed with its button')
     near(closer.scale, 1.25, 0.001, 'the scale after the zoom-in button')
     await app.session.pressKeys('0')
-    const whole = await changed(closer, 'the whole chart')
+    const whole = await changed(closer, 'the fitted view')
     assert.deepEqual(whole, fitted)
   })
 })

@@ -5,11 +5,16 @@
 // hold only while the editor still holds that code.
 import { indicesOfBytes } from '../components/source-position.js'
 import { PICTURE_SHOWN } from './svg-picture.js'
+import { contains } from './culling.js'
+import { ANTIALIAS_PIXELS, grown, strokeReach } from './painted-box.js'
 import './node-links.css'
 
 export const CURRENT_CLASS = 'node-link-current'
 export const HOVER_CLASS = 'node-link-hover'
 export const TEXT_HOVER_CLASS = 'node-link-text-hover'
+// Pixels between a box's outline and the edges of the chart's viewport for the box to count as
+// in view.
+const SHOWN_CLEARANCE = 4
 
 // The nodes' ranges as UTF-16 indexes of `code`: [{ id, from, to }].
 export function nodeRanges(code, nodes) {
@@ -95,16 +100,17 @@ export function createNodeLinks() {
     paint(state.textHovered, HOVER_CLASS)
   }
 
-  // Brings the box into view when some of it lies outside the chart's viewport; one in view
-  // stays where it is, and so does the view.
+  // Brings the box into view when some of its outline, as painted, lies outside the chart's
+  // viewport or within SHOWN_CLEARANCE of its edges; one in view stays where it is, and so does
+  // the view.
   function reveal(id) {
     const group = linked() && pictureCurrent() ? nodeGroups().get(id) : null
     if (!group) return
     revealed = id
-    const box = group.getBoundingClientRect()
-    const room = (group.closest('.chart-view') ?? chartRoot).getBoundingClientRect()
-    const inside = box.left >= room.left && box.right <= room.right && box.top >= room.top && box.bottom <= room.bottom
-    if (!inside) chartView()?.bringIntoView(group)
+    const pixelsPerPoint = group.getScreenCTM?.()?.a ?? 1
+    const box = grown(group.getBoundingClientRect(), strokeReach(group) * pixelsPerPoint + ANTIALIAS_PIXELS)
+    const room = grown((group.closest('.chart-view') ?? chartRoot).getBoundingClientRect(), -SHOWN_CLEARANCE)
+    if (!contains(room, box)) chartView()?.bringIntoView(group)
   }
 
   function editorRange(id) {
