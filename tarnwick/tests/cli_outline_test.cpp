@@ -1,6 +1,7 @@
 // The command on whole files: --list, qualified names and their fallback, --line and --all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -266,6 +267,14 @@ TEST(CommandAll, EveryFunctionIntoItsOwnFile) {
       {"main-2.dot", {ops}},
       {"V.operator%3C.dot", {"--line", "1", ops}}};
   for (const auto& [name, args] : alone) EXPECT_EQ(files.at(name), run(args).out) << name;
+
+  // A folder that takes no file (not even root may make one in /proc) is said once, and
+  // nothing is charted.
+  const auto refused = run({"--all", "--output-dir", "/proc", geo, ops});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.err.starts_with("tarnwick: cannot write in the folder /proc: "))
+      << refused.err;
+  EXPECT_EQ(std::ranges::count(refused.err, '\n'), 1) << refused.err;
 
   // All good: exit 0; TikZ documents are .tex files.
   const fs::path tex = dir.path() / "tex";
