@@ -1,6 +1,7 @@
 #include "cli/function_choice.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -86,8 +87,10 @@ std::size_t distance(std::string_view a, std::string_view b) {
 // The qualified names of `functions`, each once, in their order.
 std::vector<std::string_view> distinct_names(std::span<const FunctionInfo> functions) {
   std::vector<std::string_view> out;
+  // A set, not a search of `out`: a generated file may define hundreds of thousands.
+  std::unordered_set<std::string_view> seen;
   for (const FunctionInfo& f : functions)
-    if (std::ranges::find(out, f.qualified_name) == out.end()) out.push_back(f.qualified_name);
+    if (seen.insert(f.qualified_name).second) out.push_back(f.qualified_name);
   return out;
 }
 
