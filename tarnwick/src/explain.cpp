@@ -83,6 +83,28 @@ Explanation explain_utf8(std::string_view source, std::size_t offset) {
   return at(source, {offset, 2}, "invalid UTF-8 sequence " + hex_bytes(source, offset, 2), why);
 }
 
+// Whether the first thing after a case label's value at `end` (past its colon, blanks and
+// comments) is a preprocessor directive.
+bool directive_follows(std::string_view source, std::size_t end) {
+  bool colon = false;
+  for (std::size_t i = end; i < source.size();) {
+    const char c = source[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' ||
+        (c == ':' && !colon)) {
+      colon = colon || c == ':';
+      ++i;
+    } else if (source.compare(i, 2, "//") == 0) {
+      i = source.find('\n', i);
+    } else if (source.compare(i, 2, "/*") == 0) {
+      const std::size_t close = source.find("*/", i + 2);
+      i = close == std::string_view::npos ? close : close + 2;
+    } else {
+      return c == '#';
+    }
+  }
+  return false;
+}
+
 // A clean-up that found a junction without exactly one successor.
 Explanation explain_junction(const error::UnexpectedOutgoingEdge& e, std::string_view source) {
   const std::size_t successors = e.neighbors.size();
@@ -105,6 +127,13 @@ Explanation explain_junction(const error::UnexpectedOutgoingEdge& e, std::string
                 "(such as throw or try) take their labels with them");
     }
     if (successors == 0 && origin.is_case && origin.written) {
+      const std::string label = is_default ? "default" : "case " + origin.text;
+      // A preprocessor block ends the case groups, and what follows is left out as one piece.
+      if (directive_follows(source, origin.written->offset + origin.written->length))
+        return at(source, *origin.written,
+                  "the statements after " + label + " begin with a preprocessor directive",
+                  "a switch's case groups end at a preprocessor block, and the chart leaves out "
+                  "the rest of the switch; put the statements of the case in braces { }");
       // The last case group of a switch, without a statement.
       return at(source, *origin.written,
                 "no statement follows " + (is_default ? "default" : "case " + origin.text),

@@ -158,6 +158,17 @@ TEST(Explain, GotoLabelsAndCaseValuesNameTheirStatement) {
        "int main() {\r\n  switch (c) { case 1: x(\"\xe6\xbc\xa2\"); case 2: }\r\n}",
        "2:37+1 no statement follows case 2 / note: a case label needs a statement after it, such "
        "as break;"},
+      {"a case whose statements stand in a preprocessor conditional",
+       "int main() {\n  switch (c) {\n    case 1: /* first */\n#ifdef A\n      a();\n#endif\n"
+       "      break;\n    case 2: b();\n  }\n}",
+       "3:10+1 the statements after case 1 begin with a preprocessor directive / note: a switch's "
+       "case groups end at a preprocessor block, and the chart leaves out the rest of the switch; "
+       "put the statements of the case in braces { }"},
+      {"the last case, a directive after it",
+       "int main() {\n  switch (c) { case 1:\n#if X\n#endif\n  }\n}",
+       "2:21+1 the statements after case 1 begin with a preprocessor directive / note: a switch's "
+       "case groups end at a preprocessor block, and the chart leaves out the rest of the switch; "
+       "put the statements of the case in braces { }"},
   };
   for (const Case& c : cases) expect_explained(c);
 }

@@ -1,6 +1,7 @@
 // The command on whole files: --list, qualified names and their fallback, --line and --all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -111,6 +112,37 @@ TEST(CommandFunction, QualifiedNamesAndTheFallback) {
   }
 }
 
+// A name that names several functions (overloads, same-named methods) charts one as before and
+// says where the others are, so that none is lost without a word.
+TEST(CommandFunction, ANameOfSeveralFunctionsSaysSo) {
+  constexpr std::string_view kMethods =
+      "struct S { int area() { return 1; } };\nstruct T { int area() { return 2; } };\n";
+  const struct {
+    std::string_view what;
+    std::string name;
+    std::string_view source;
+    std::string out, err;
+  } cases[] = {
+      {"overloads, by the library's lookup", "scale", kGeo, one_statement_dot("return x * 2;"),
+       "<stdin>: note: 'scale' names 2 functions (lines 6, 7); --line N charts the one at line "
+       "N\n"},
+      {"overloads, by a qualified name", "geo::scale", kGeo, one_statement_dot("return x * 2;"),
+       "<stdin>: note: 'geo::scale' names 2 functions (lines 6, 7); --line N charts the one at "
+       "line N\n"},
+      {"methods of two classes, by the fallback", "area", kMethods, one_statement_dot("return 1;"),
+       "<stdin>: note: 'area' names 2 functions (lines 1, 2); --line N charts the one at line N\n"},
+      {"a qualified name picks one of them", "T::area", kMethods, one_statement_dot("return 2;"),
+       ""},
+      {"one function of that name", "main", kGeo, one_statement_dot("return 0;"), ""},
+  };
+  for (const auto& c : cases) {
+    const auto result = run({"--function", c.name}, c.source);
+    EXPECT_EQ(result.status, 0) << c.what;
+    EXPECT_EQ(result.out, c.out) << c.what;
+    EXPECT_EQ(result.err, c.err) << c.what;
+  }
+}
+
 TEST(CommandFunction, NamesThatNameNothing) {
   std::string many;
   for (int i = 0; i < 12; ++i) many += "int task" + std::to_string(i) + "() { return 0; }\n";
@@ -217,8 +249,10 @@ TEST(CommandAll, EveryFunctionIntoItsOwnFile) {
   const auto result = run({"--all", "--output-dir", out.string(), "--jobs", "3", geo, ops});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, ops + ":3:1: error: cannot chart 'broken': break statement not within a loop or switch\n" +
-                            "charted 7 functions in 2 files, 1 failed\n");
+  EXPECT_EQ(
+      result.err,
+      ops + ":3:1: error: cannot chart 'broken': break statement not within a loop or switch\n" +
+          "charted 7 functions in 2 files, 1 failed\n");
   const std::map<std::string, std::string> files = files_in(out);
   std::set<std::string> names;
   for (const auto& [name, text] : files) names.insert(name);
@@ -233,6 +267,14 @@ TEST(CommandAll, EveryFunctionIntoItsOwnFile) {
       {"main-2.dot", {ops}},
       {"V.operator%3C.dot", {"--line", "1", ops}}};
   for (const auto& [name, args] : alone) EXPECT_EQ(files.at(name), run(args).out) << name;
+
+  // A folder that takes no file (not even root may make one in /proc) is said once, and
+  // nothing is charted.
+  const auto refused = run({"--all", "--output-dir", "/proc", geo, ops});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.err.starts_with("tarnwick: cannot write in the folder /proc: "))
+      << refused.err;
+  EXPECT_EQ(std::ranges::count(refused.err, '\n'), 1) << refused.err;
 
   // All good: exit 0; TikZ documents are .tex files.
   const fs::path tex = dir.path() / "tex";

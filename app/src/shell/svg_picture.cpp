@@ -42,17 +42,9 @@ std::string with_separators(double n) {
   return out;
 }
 
-// Where a page's top left corner lies in the picture, in the surface's units.
-struct Origin {
-  double x = 0, y = 0;
-};
-
-// Draws the document on `surface` at `scale`, the point `origin` at the surface's top left;
-// false when librsvg or cairo fail.
-bool draw(RsvgHandle* handle, cairo_surface_t* surface, double width, double height, double scale,
-          Origin origin = {}) {
+// Draws the document on `surface` at `scale`; false when librsvg or cairo fail.
+bool draw(RsvgHandle* handle, cairo_surface_t* surface, double width, double height, double scale) {
   std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface));
-  cairo_translate(cr.get(), -origin.x, -origin.y);
   cairo_scale(cr.get(), scale, scale);
   const RsvgRectangle viewport{0, 0, width, height};
   GError* error = nullptr;
@@ -80,23 +72,16 @@ std::expected<std::string, std::string> draw_svg(std::string_view svg, PictureFo
     return std::unexpected(std::string("the chart has no size"));
   std::string bytes;
   if (format == PictureFormat::Pdf) {
-    // 72 points an inch for 96 pixels: the pages have the picture's own scale. A picture too
-    // large for one page that viewers open is cut into equal pages, each drawn with the part of
-    // the picture it shows.
-    const files::PdfPages pages = files::pdf_pages(width * 0.75, height * 0.75);
-    Surface surface(cairo_pdf_surface_create_for_stream(append, &bytes, pages.width, pages.height));
-    for (int row = 0; row < pages.rows; ++row) {
-      for (int column = 0; column < pages.columns; ++column) {
-        if (!draw(handle.get(), surface.get(), width, height, 0.75,
-                  {column * pages.width, row * pages.height}))
-          return std::unexpected(std::string("the PDF could not be drawn"));
-        cairo_surface_show_page(surface.get());
-      }
-    }
+    // 72 points an inch for 96 pixels: the page has the picture's own size.
+    Surface surface(
+        cairo_pdf_surface_create_for_stream(append, &bytes, width * 0.75, height * 0.75));
+    if (!draw(handle.get(), surface.get(), width, height, 0.75))
+      return std::unexpected(std::string("the PDF could not be drawn"));
     cairo_surface_finish(surface.get());
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
       return std::unexpected(std::string("the PDF could not be drawn"));
-    return bytes;
+    // A page larger than viewers open is shown as pages they do.
+    return files::fit_pdf_pages(std::move(bytes));
   }
   const double columns = std::ceil(width * scale), rows = std::ceil(height * scale);
   if (columns > kMostPixelsASide || rows > kMostPixelsASide || columns * rows > kMostPixels)

@@ -145,6 +145,14 @@ int run_all(const Options& options) {
   const mode_t mask = umask(0);
   umask(mask);
   const mode_t mode = 0666 & ~mask;
+  // A folder that takes no file is said once, not once for every function.
+  if (auto trial = write_temporary(dir, "", mode); !trial) {
+    std::fprintf(stderr, "tarnwick: cannot write in the folder %s: %s\n", dir.c_str(),
+                 trial.error().c_str());
+    return 1;
+  } else {
+    ::unlink(trial->c_str());
+  }
   const std::vector<std::string>& files = options.files;
   // The largest files first, so that no long one starts last.
   std::vector<std::size_t> order(files.size());

@@ -6,8 +6,8 @@
 
 namespace tarnwick::cli {
 
-std::expected<Conversion, std::string> chart_one(const std::string& source, const Options& options,
-                                                 const std::string& file) {
+std::expected<ChosenChart, std::string> chart_one(const std::string& source, const Options& options,
+                                                  const std::string& file) {
   tarnwick::Options chart{
       .function = options.function,
       .format = options.format,
@@ -18,10 +18,10 @@ std::expected<Conversion, std::string> chart_one(const std::string& source, cons
   auto report = [&](const ConversionError& error) {
     return render_diagnostic(error, source, file, options.verbose);
   };
-  auto reported = [&](std::expected<Conversion, ConversionError> done)
-      -> std::expected<Conversion, std::string> {
+  auto reported = [&](std::expected<Conversion, ConversionError> done,
+                      std::string notes = {}) -> std::expected<ChosenChart, std::string> {
     if (!done) return std::unexpected(report(done.error()));
-    return std::move(*done);
+    return ChosenChart{std::move(*done), std::move(notes)};
   };
   if (options.line) {
     const std::vector<FunctionInfo> functions = list_functions(source);
@@ -35,15 +35,18 @@ std::expected<Conversion, std::string> chart_one(const std::string& source, cons
     return reported(convert(source, chart));
   }
   auto done = convert(source, chart);
-  if (done || !options.function || done.error().kind() != ErrorKind::TargetFunctionNotFound)
-    return reported(std::move(done));
+  if (!options.function) return reported(std::move(done));
+  // A name that names several functions charts one of them; the user learns of the others.
   const std::vector<FunctionInfo> functions = list_functions(source);
+  const std::string several = notes_for_several(functions, *options.function, file);
+  if (done || done.error().kind() != ErrorKind::TargetFunctionNotFound)
+    return reported(std::move(done), several);
   const FunctionInfo* named = find_by_name(functions, *options.function);
   if (!named)
     return std::unexpected(report(done.error()) +
                            notes_for_name(functions, *options.function, file));
   chart.function_at = named->definition.begin;
-  return reported(convert(source, chart));
+  return reported(convert(source, chart), several);
 }
 
 }  // namespace tarnwick::cli

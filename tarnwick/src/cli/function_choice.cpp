@@ -1,6 +1,7 @@
 #include "cli/function_choice.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,22 @@ bool part_named(std::string_view asked, std::string_view part) {
          (asked.find('<') == std::string_view::npos && asked == without_arguments(part));
 }
 
+// Whether a function is named by a name as find_by_name() reads it.
+class NameMatch {
+ public:
+  explicit NameMatch(std::string_view name)
+      : whole_(name.starts_with("::")), asked_(parts_of(whole_ ? name.substr(2) : name)) {}
+  bool operator()(const FunctionInfo& f) const {
+    const std::vector<std::string_view> parts = parts_of(f.qualified_name);
+    if (asked_.size() > parts.size() || (whole_ && asked_.size() != parts.size())) return false;
+    return std::equal(asked_.rbegin(), asked_.rend(), parts.rbegin(), part_named);
+  }
+
+ private:
+  bool whole_;
+  std::vector<std::string_view> asked_;
+};
+
 // The line the definition ends on; LF, CR LF and a lone CR each end a line, as in f.line.
 std::size_t end_line(const FunctionInfo& f, std::string_view source) {
   const std::size_t end = std::min(f.definition.end, source.size());
@@ -70,8 +87,10 @@ std::size_t distance(std::string_view a, std::string_view b) {
 // The qualified names of `functions`, each once, in their order.
 std::vector<std::string_view> distinct_names(std::span<const FunctionInfo> functions) {
   std::vector<std::string_view> out;
+  // A set, not a search of `out`: a generated file may define hundreds of thousands.
+  std::unordered_set<std::string_view> seen;
   for (const FunctionInfo& f : functions)
-    if (std::ranges::find(out, f.qualified_name) == out.end()) out.push_back(f.qualified_name);
+    if (seen.insert(f.qualified_name).second) out.push_back(f.qualified_name);
   return out;
 }
 
@@ -89,14 +108,22 @@ std::string list_hint(std::string_view file, std::size_t count) {
 }  // namespace
 
 const FunctionInfo* find_by_name(std::span<const FunctionInfo> functions, std::string_view name) {
-  const bool whole = name.starts_with("::");
-  const std::vector<std::string_view> asked = parts_of(whole ? name.substr(2) : name);
-  for (const FunctionInfo& f : functions) {
-    const std::vector<std::string_view> parts = parts_of(f.qualified_name);
-    if (asked.size() > parts.size() || (whole && asked.size() != parts.size())) continue;
-    if (std::equal(asked.rbegin(), asked.rend(), parts.rbegin(), part_named)) return &f;
-  }
+  const NameMatch match(name);
+  for (const FunctionInfo& f : functions)
+    if (match(f)) return &f;
   return nullptr;
+}
+
+std::string notes_for_several(std::span<const FunctionInfo> functions, std::string_view name,
+                              std::string_view file) {
+  const NameMatch match(name);
+  std::vector<std::string> lines;
+  for (const FunctionInfo& f : functions)
+    if (match(f)) lines.push_back(std::to_string(f.line));
+  if (lines.size() < 2) return {};
+  return std::string(file) + ": note: '" + std::string(name) + "' names " +
+         std::to_string(lines.size()) + " functions (lines " + joined(lines) +
+         "); --line N charts the one at line N\n";
 }
 
 const FunctionInfo* find_by_line(std::span<const FunctionInfo> functions, std::string_view source,

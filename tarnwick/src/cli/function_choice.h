@@ -17,6 +17,12 @@ namespace tarnwick::cli {
 // Vec<T>::push). Null when none does.
 const FunctionInfo* find_by_name(std::span<const FunctionInfo> functions, std::string_view name);
 
+// The note line for a name that names more than one of `functions` (overloads, or same-named
+// methods) of the file shown as `file`: the lines where they begin, and that --line picks one.
+// Empty when the name names one function or none.
+std::string notes_for_several(std::span<const FunctionInfo> functions, std::string_view name,
+                              std::string_view file);
+
 // The innermost of `functions` (listed from `source`) whose definition holds line `line`
 // (from 1); the first of those that are not nested in one another. Null when none does.
 const FunctionInfo* find_by_line(std::span<const FunctionInfo> functions, std::string_view source,

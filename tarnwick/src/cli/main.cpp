@@ -67,8 +67,10 @@ int convert(const Options& options) {
     std::fwrite(done.error().data(), 1, done.error().size(), stderr);
     return kFailure;
   }
-  std::fputs(tarnwick::cli::render_left_out_notes(done->left_out, *source, name).c_str(), stderr);
-  return deliver(options, std::move(done->text));
+  std::fputs(done->notes.c_str(), stderr);
+  std::fputs(tarnwick::cli::render_left_out_notes(done->conversion.left_out, *source, name).c_str(),
+             stderr);
+  return deliver(options, std::move(done->conversion.text));
 }
 
 int run(std::span<const char* const> args) {

@@ -10,9 +10,8 @@
 namespace tarnwick::cli {
 
 // Lays `dot` out with Graphviz's dot engine and returns the picture's bytes: SVG text (texts
-// sized with the fonts' real metrics), a PNG of `scale` × 96 pixels per inch, or a vector PDF:
-// one page, or for a chart larger than viewers open on one page (files/pdf_pages.h), equal
-// pages of its parts.
+// sized with the fonts' real metrics), a PNG of `scale` × 96 pixels per inch, or a vector PDF
+// (on pages that viewers open, files/pdf_pages.h).
 // Fails with Graphviz's own description when it refuses the text or cannot draw it.
 std::expected<std::string, std::string> render_picture(std::string_view dot, Picture picture,
                                                        double scale);

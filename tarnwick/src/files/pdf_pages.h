@@ -1,5 +1,8 @@
-// How a picture too large for one PDF page is cut into pages that every viewer opens.
+// A PDF too large for the page size that viewers open, cut into pages they do.
 #pragma once
+
+#include <expected>
+#include <string>
 
 namespace tarnwick::files {
 
@@ -15,8 +18,13 @@ struct PdfPages {
 };
 
 // The fewest equal pages of at most kMostPdfPagePoints a side that hold a picture of `width` ×
-// `height` points; one page of the picture's size when it fits. The pages are read row by row
-// from the top left, page (column c, row r) showing the part from (c × width, r × height).
+// `height` points; one page of the picture's size when it fits.
 PdfPages pdf_pages(double width, double height);
+
+// Returns `pdf`, a one-page PDF as cairo writes it, unchanged when its page fits; otherwise with
+// that page shown as pdf_pages() of it, read row by row from the top left, each page a window
+// onto the one drawing (which is not repeated, so the file grows by a few hundred bytes). Fails
+// with the reason when `pdf` is not of that form.
+std::expected<std::string, std::string> fit_pdf_pages(std::string pdf);
 
 }  // namespace tarnwick::files

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace tarnwick::files {
 namespace {
 
@@ -22,6 +25,81 @@ TEST(PdfPages, FewestEqualPagesWithinTheLimit) {
     EXPECT_EQ(pages, c.pages) << c.width << " x " << c.height;
     EXPECT_LE(pages.width, kMostPdfPagePoints);
     EXPECT_LE(pages.height, kMostPdfPagePoints);
+  }
+}
+
+// A one-page PDF laid out as cairo writes it, with the page `width` × `height` points.
+std::string cairo_like_pdf(std::string_view box) {
+  std::string pdf = "%PDF-1.5\n";
+  const std::size_t content = pdf.size();
+  pdf += "4 0 obj\n<< /Length 8 >>\nstream\n0 0 m S\nendstream\nendobj\n";
+  const std::size_t page = pdf.size();
+  pdf += "2 0 obj\n<< /Type /Page % 1\n   /Parent 1 0 R\n   /MediaBox [ " + std::string(box) +
+         " ]\n   /Contents 4 0 R\n>>\nendobj\n";
+  const std::size_t pages = pdf.size();
+  pdf += "1 0 obj\n<< /Type /Pages\n   /Kids [ 2 0 R ]\n   /Count 1\n>>\nendobj\n";
+  const std::size_t catalog = pdf.size();
+  pdf += "3 0 obj\n<< /Type /Catalog\n   /Pages 1 0 R\n>>\nendobj\n";
+  const std::size_t xref = pdf.size();
+  char entries[256];
+  std::snprintf(entries, sizeof entries,
+                "xref\n0 5\n0000000000 65535 f \n%010zu 00000 n \n%010zu 00000 n \n%010zu 00000 "
+                "n \n%010zu 00000 n \n",
+                pages, page, catalog, content);
+  pdf += entries;
+  pdf +=
+      "trailer\n<< /Size 5\n   /Root 3 0 R\n>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+// The object that the last cross-reference section places at `number`, from "N 0 obj" on.
+std::string_view object_at(std::string_view pdf, int number) {
+  std::size_t at = pdf.rfind("\nxref\n") + 6;
+  while (at < pdf.size() && pdf.compare(at, 7, "trailer") != 0) {
+    int first = 0, count = 0;
+    std::sscanf(pdf.data() + at, "%d %d", &first, &count);
+    at = pdf.find('\n', at) + 1;
+    for (int i = 0; i < count; ++i, at += 20)
+      if (first + i == number) return pdf.substr(std::stoul(std::string(pdf.substr(at, 10))));
+  }
+  return {};
+}
+
+TEST(PdfPages, AnOversizedPageIsShownAsPagesOfTheOneDrawing) {
+  const std::string small = cairo_like_pdf("0 0 160 260");
+  EXPECT_EQ(fit_pdf_pages(small), small);
+
+  const auto cut = fit_pdf_pages(cairo_like_pdf("0 0 100 20000"));
+  ASSERT_TRUE(cut) << cut.error();
+  const std::string_view pdf = *cut;
+  EXPECT_TRUE(pdf.starts_with(cairo_like_pdf("0 0 100 20000")));  // an update, appended
+  EXPECT_TRUE(pdf.ends_with("\n%%EOF\n"));
+  EXPECT_NE(pdf.find("/Prev "), std::string_view::npos);
+  EXPECT_NE(pdf.find("/Size 6\n"), std::string_view::npos);
+  // Page 2 is written again as the top half, the new object 5 is the bottom half; both draw
+  // object 4, and the page tree lists them in that order.
+  const std::string_view top = object_at(pdf, 2), bottom = object_at(pdf, 5),
+                         tree = object_at(pdf, 1);
+  EXPECT_TRUE(
+      top.starts_with("2 0 obj\n<< /Type /Page % 1\n   /Parent 1 0 R\n   /MediaBox [ "
+                      "0.0000 10000.0000 100.0000 20000.0000 ]\n   /Contents 4 0 R\n"))
+      << top.substr(0, 200);
+  EXPECT_TRUE(
+      bottom.starts_with("5 0 obj\n<< /Type /Page % 1\n   /Parent 1 0 R\n   /MediaBox [ "
+                         "0.0000 0.0000 100.0000 10000.0000 ]\n   /Contents 4 0 R\n"))
+      << bottom.substr(0, 200);
+  EXPECT_TRUE(tree.starts_with("1 0 obj\n<< /Type /Pages\n   /Kids [ 2 0 R 5 0 R ]\n   /Count 2\n"))
+      << tree.substr(0, 200);
+}
+
+TEST(PdfPages, WhatIsNotOneCairoPageIsNotCut) {
+  for (const std::string& pdf :
+       {std::string(), std::string("not a PDF"),
+        cairo_like_pdf("0 0 100 20000") + "9 0 obj\n<< /Type /Page % 2\n>>\nendobj\n",
+        cairo_like_pdf("zero zero")}) {
+    const auto cut = fit_pdf_pages(pdf);
+    ASSERT_FALSE(cut) << pdf;
+    EXPECT_TRUE(cut.error().starts_with("the PDF could not be cut into pages")) << cut.error();
   }
 }
 
