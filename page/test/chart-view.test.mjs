@@ -132,6 +132,24 @@ describe('the default view of a chart too big to show whole', () => {
     expect(await settled(view)).toEqual(start)
     expect(await begin()).toBe(true)
   }, 90000)
+  it('puts the begin box in view when even the width fitted would be under 1/20', async () => {
+    // Begin first of a row of 40 wide boxes: at the left end of a picture 70 panes wide at 1:1,
+    // still over three at 1/20.
+    const row = Array.from({ length: 40 }, (_, i) => `W${i} [shape=box, label="wide_${LONG(i)}"];`)
+    const dot = ['digraph {', 'D0 [shape=box, style=rounded, label="begin"];', ...row, 'D0 -> D2;', 'D2 [shape=box, label="after(0);"];', '}', ''].join('\n')
+    await showChain('int main() { wide }', dot)
+    const shown = await picture()
+    expect(shown.scale).toBeCloseTo(0.05, 3)
+    expect(shown.width).toBeGreaterThan(3 * shown.viewport.width)
+    expect(shown.left).toBeCloseTo(0, 0)
+    const begin = await page.evaluate(() => {
+      const group = [...document.querySelectorAll('#img > svg g.node')].find((g) => g.querySelector('title').textContent === 'D0')
+      const box = group.getBoundingClientRect()
+      const view = document.querySelector('.chart-view').getBoundingClientRect()
+      return box.left >= view.left && box.right <= view.right && box.top >= view.top && box.bottom <= view.bottom
+    })
+    expect(begin).toBe(true)
+  })
 })
 
 describe('moving around', () => {
