@@ -187,6 +187,7 @@ describe('saving', () => {
     async function refusal() {
       const title = await save.getAttribute('title')
       const said = []
+      const keys = []
       for (const act of [() => save.click({ force: true }), () => page.click('.export-btn', { force: true }), async () => {
         await save.focus()
         await page.keyboard.press('Control+c')
@@ -194,8 +195,11 @@ describe('saving', () => {
         if (await page.locator('.pane-notice').count()) await page.click('.pane-notice-close')
         await act()
         said.push(await page.locator('.pane-notice').textContent())
+        keys.push(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.hasFocus()))
       }
       expect(await page.locator('.export-list').count()).toBe(0)
+      // A refused click on Save or Export gives the editor the keys, as a save does.
+      expect(keys).toEqual([true, true, false])
       return { title, said: [...new Set(said.map((text) => text.replace('×', '').trim()))] }
     }
 

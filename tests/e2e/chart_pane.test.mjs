@@ -56,6 +56,11 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
     assert.deepEqual(await execute(`const b = document.querySelector('.float-btn'); return [b.getAttribute('aria-disabled'), b.title]`), ['true', reason])
     await app.session.click(save)
     assert.ok((await shownOnce('the refusal', '.pane-notice')).includes(reason))
+    // The keys go back to the editor, as after a save.
+    await waitFor('the editor to have the keys', async () => {
+      if (await execute(`return document.querySelector('.CodeMirror').CodeMirror.hasFocus()`)) return true
+      throw new Error(`the focus is on ${await execute('return document.activeElement.className')}`)
+    }, { timeoutMs: 5000 })
     // No save dialog opens.
     await new Promise((resolve) => setTimeout(resolve, 500))
     assert.equal(await xdotool(app.display, 'search', '--onlyvisible', '--name', '^Save your SVG file$'), '')

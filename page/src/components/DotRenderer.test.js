@@ -159,7 +159,8 @@ describe('DotRenderer', () => {
       await flushPromises()
       expect(copy.defaultPrevented).toBe(true)
       for (const handler of ['saveDialog', 'writeTextFile', 'copyPicture', 'copyText']) expect(shell[handler].postMessage).not.toHaveBeenCalled()
-      expect(wrapper.emitted('save-finished')).toBeUndefined()
+      // The clicks on Save and Export hand the keys back to the editor; Ctrl+C leaves them.
+      expect(wrapper.emitted('save-finished')).toHaveLength(2)
 
       await wrapper.setProps({ error: null, layout: done(svgOf('new')) })
       expect(wrapper.find('.float-btn').attributes()).not.toHaveProperty('aria-disabled')
