@@ -93,6 +93,13 @@ std::vector<std::pair<double, double>> pdf_page_sizes(const std::filesystem::pat
   return sizes;
 }
 
+// A `main` of 250 statements, whose chart is some 18,000 points tall.
+std::string tall_source() {
+  std::string source = "int main() {\n";
+  for (int i = 0; i < 250; ++i) source += "  x = " + std::to_string(i) + ";\n";
+  return source + "}\n";
+}
+
 // A chart taller than the 14,400 points (200 inches) that viewers open on one PDF page comes as
 // equal pages within that size: Graphviz's own drawing, cut, with every statement whole, the
 // chart's top on the first page and its bottom on the last, and together as tall as `dot` draws it
@@ -101,10 +108,7 @@ TEST_F(OutputFile, PdfTooTallForOnePageComesInPages) {
   EXPECT_EQ(tarnwick({"-o", file("small.pdf").string()}).status, 0);
   EXPECT_EQ(pdf_page_sizes(file("small.pdf")).size(), 1u);
 
-  std::string source = "int main() {\n";
-  for (int i = 0; i < 250; ++i) source += "  x = " + std::to_string(i) + ";\n";
-  source += "}\n";
-  testing::write_file(file("tall.cpp"), source);
+  testing::write_file(file("tall.cpp"), tall_source());
   const auto done =
       run_process({kCommand, "-o", file("tall.pdf").string(), file("tall.cpp").string()});
   ASSERT_EQ(done.status, 0) << done.err;
@@ -161,6 +165,30 @@ TEST_F(OutputFile, PngSizeFollowsTheScale) {
   EXPECT_NEAR(two.second, 2.0 * one.second, 2);
   EXPECT_NEAR(four.first, 4.0 * one.first, 4);
   EXPECT_NEAR(four.second, 4.0 * one.second, 4);
+}
+
+// A PNG larger than the 32,767 pixels a side that Graphviz draws is refused with its size and
+// what holds it, instead of Graphviz's shrinking it into a strip a few pixels wide (with its
+// own warning and exit status 0); at a scale that fits, it has its full size.
+TEST_F(OutputFile, PngTooLargeIsRefusedNotShrunk) {
+  testing::write_file(file("tall.cpp"), tall_source());
+  const auto refused =
+      run_process({kCommand, "-o", file("tall.png").string(), file("tall.cpp").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.err.starts_with("tarnwick: the PNG would be ")) << refused.err;
+  EXPECT_TRUE(
+      refused.err.ends_with(" pixels, more than Graphviz draws (32,767 a side); a smaller "
+                            "--scale, --pdf or --svg holds it whole\n"))
+      << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(file("tall.png")));
+
+  const auto fits = run_process(
+      {kCommand, "--scale", "1", "-o", file("tall.png").string(), file("tall.cpp").string()});
+  EXPECT_EQ(fits.status, 0);
+  EXPECT_EQ(fits.err, "");
+  const auto [width, height] = png_size(read_file(file("tall.png")));
+  EXPECT_GT(width, 100u);
+  EXPECT_GT(height, 20000u);
 }
 
 TEST_F(OutputFile, UsageErrors) {

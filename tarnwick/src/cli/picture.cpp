@@ -2,6 +2,7 @@
 
 #include <graphviz/gvc.h>
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -48,6 +49,21 @@ const char* renderer_of(Picture picture) {
   return "svg";
 }
 
+// Graphviz's cairo bitmaps end below 32,767 pixels a side; past that it shrinks the whole
+// picture to fit, with a warning of its own on standard error, into an unreadable strip.
+constexpr double kMostPngPixels = 32767;
+// Graphviz pads the layout by 4 points on every side.
+constexpr double kPadPoints = 4;
+
+std::string with_separators(double n) {
+  std::string digits = std::to_string(static_cast<long long>(n)), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 // Removes the layout again however the drawing ends.
 struct Layout {
   GVC_t* gvc;
@@ -74,6 +90,17 @@ std::expected<std::string, std::string> render_picture(std::string_view dot, Pic
   }
   if (gvLayout(gvc.get(), graph.get(), "dot") != 0) return graphviz_failure("lay out the chart");
   Layout layout{gvc.get(), graph.get()};
+  if (picture == Picture::Png) {
+    const boxf box = GD_bb(graph.get());
+    const double pixels_a_point = 96 * scale / 72;
+    const double columns = std::round((box.UR.x - box.LL.x + 2 * kPadPoints) * pixels_a_point);
+    const double rows = std::round((box.UR.y - box.LL.y + 2 * kPadPoints) * pixels_a_point);
+    if (columns >= kMostPngPixels || rows >= kMostPngPixels)
+      return std::unexpected("the PNG would be " + with_separators(columns) + " × " +
+                             with_separators(rows) +
+                             " pixels, more than Graphviz draws (32,767 a side); a smaller "
+                             "--scale, --pdf or --svg holds it whole");
+  }
   char* data = nullptr;
   unsigned int length = 0;
   const int rendered = gvRenderData(gvc.get(), graph.get(), renderer_of(picture), &data, &length);
