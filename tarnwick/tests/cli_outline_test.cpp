@@ -100,6 +100,10 @@ TEST(CommandFunction, QualifiedNamesAndTheFallback) {
        {"--function", "area"},
        "struct S { int area() { return 1; } };\nint main() { return 0; }\n",
        one_statement_dot("return 1;")},
+      {"an operator written with a blank, named without one",
+       {"--function", "V::operator+="},
+       "struct V { V& operator += (V o) { x++; } };\n",
+       one_statement_dot("x++;")},
       {"template arguments may be left out",
        {"--function", "Vec::push"},
        "template <class T> void Vec<T>::push(T v) { v++; }\n",
@@ -133,6 +137,15 @@ TEST(CommandFunction, ANameOfSeveralFunctionsSaysSo) {
        "<stdin>: note: 'area' names 2 functions (lines 1, 2); --line N charts the one at line N\n"},
       {"a qualified name picks one of them", "T::area", kMethods, one_statement_dot("return 2;"),
        ""},
+      {"operators, written with a blank or without", "operator+",
+       "int operator+(A a) { return 1; }\nint operator +(B b) { return 2; }\n",
+       one_statement_dot("return 1;"),
+       "<stdin>: note: 'operator+' names 2 functions (lines 1, 2); --line N charts the one at line "
+       "N\n"},
+      {"destructors", "S::~S", "S::~S() { a(); }\nT::~T() { b(); }\nS::~S(int) { c(); }\n",
+       one_statement_dot("a();"),
+       "<stdin>: note: 'S::~S' names 2 functions (lines 1, 3); --line N charts the one at line "
+       "N\n"},
       {"one function of that name", "main", kGeo, one_statement_dot("return 0;"), ""},
   };
   for (const auto& c : cases) {

@@ -36,6 +36,7 @@ std::expected<ChosenChart, std::string> chart_one(const std::string& source, con
   }
   auto done = convert(source, chart);
   if (!options.function) return reported(std::move(done));
+  if (done && !may_name_several(source, *options.function)) return reported(std::move(done));
   // A name that names several functions charts one of them; the user learns of the others.
   const std::vector<FunctionInfo> functions = list_functions(source);
   const std::string several = notes_for_several(functions, *options.function, file);

@@ -1,6 +1,7 @@
 #include "cli/function_choice.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -36,7 +37,17 @@ std::string_view without_arguments(std::string_view part) {
   return part.substr(0, part.find('<'));
 }
 
+std::string without_blanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
 bool part_named(std::string_view asked, std::string_view part) {
+  // An operator's name is listed as written, "operator +" or "operator+"; either names it.
+  if (asked.starts_with("operator") && part.starts_with("operator"))
+    return without_blanks(asked) == without_blanks(part);
   return asked == part ||
          (asked.find('<') == std::string_view::npos && asked == without_arguments(part));
 }
@@ -112,6 +123,15 @@ const FunctionInfo* find_by_name(std::span<const FunctionInfo> functions, std::s
   for (const FunctionInfo& f : functions)
     if (match(f)) return &f;
   return nullptr;
+}
+
+bool may_name_several(std::string_view source, std::string_view name) {
+  std::string_view word = without_arguments(parts_of(name).back());
+  if (word.starts_with("operator")) word = "operator";  // "operator +" is written with blanks too
+  if (word.starts_with("~")) word.remove_prefix(1);
+  const std::size_t first = source.find(word);
+  return word.empty() || (first != std::string_view::npos &&
+                          source.find(word, first + 1) != std::string_view::npos);
 }
 
 std::string notes_for_several(std::span<const FunctionInfo> functions, std::string_view name,

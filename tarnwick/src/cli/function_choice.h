@@ -17,6 +17,11 @@ namespace tarnwick::cli {
 // Vec<T>::push). Null when none does.
 const FunctionInfo* find_by_name(std::span<const FunctionInfo> functions, std::string_view name);
 
+// Whether `name` may name more than one function of `source`: false when the text holds the
+// name's last part (without template arguments) once at most, which no two definitions do.
+// Spares listing the functions of a large file.
+bool may_name_several(std::string_view source, std::string_view name);
+
 // The note line for a name that names more than one of `functions` (overloads, or same-named
 // methods) of the file shown as `file`: the lines where they begin, and that --line picks one.
 // Empty when the name names one function or none.
