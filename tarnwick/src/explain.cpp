@@ -127,6 +127,12 @@ Explanation explain_junction(const error::UnexpectedOutgoingEdge& e, std::string
                 "(such as throw or try) take their labels with them");
     }
     if (successors == 0 && origin.is_case && origin.written) {
+      // A preprocessor block that opens the switch's body stands where its first case would.
+      if (origin.text.starts_with('#'))
+        return at(source, *origin.written,
+                  "the switch's case labels stand in a preprocessor conditional",
+                  "a switch's case groups end at the first preprocessor block, so the chart "
+                  "cannot take case labels inside #if, #ifdef or #ifndef");
       const std::string label = is_default ? "default" : "case " + origin.text;
       // A preprocessor block ends the case groups, and what follows is left out as one piece.
       if (directive_follows(source, origin.written->offset + origin.written->length))

@@ -164,6 +164,12 @@ TEST(Explain, GotoLabelsAndCaseValuesNameTheirStatement) {
        "3:10+1 the statements after case 1 begin with a preprocessor directive / note: a switch's "
        "case groups end at a preprocessor block, and the chart leaves out the rest of the switch; "
        "put the statements of the case in braces { }"},
+      {"case labels in a preprocessor conditional that opens the switch",
+       "int main() {\n  switch (c) {\n#if A\n    case 1: a(); break;\n#endif\n    case 2: b();\n  "
+       "}\n}",
+       "3:1+3 the switch's case labels stand in a preprocessor conditional / note: a switch's case "
+       "groups end at the first preprocessor block, so the chart cannot take case labels inside "
+       "#if, #ifdef or #ifndef"},
       {"the last case, a directive after it",
        "int main() {\n  switch (c) { case 1:\n#if X\n#endif\n  }\n}",
        "2:21+1 the statements after case 1 begin with a preprocessor directive / note: a switch's "
