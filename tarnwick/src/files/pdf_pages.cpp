@@ -9,10 +9,6 @@
 namespace tarnwick::files {
 namespace {
 
-std::unexpected<std::string> not_cut(std::string_view why) {
-  return std::unexpected("the PDF could not be cut into pages (" + std::string(why) + ")");
-}
-
 // The number that follows `key` from `at` on ("/Size 14": 14), or -1.
 long number_after(std::string_view text, std::string_view key, std::size_t at = 0) {
   const std::size_t found = text.find(key, at);
@@ -42,17 +38,17 @@ PdfPages pdf_pages(double width, double height) {
 // The pages are added as an incremental update: the page object is written again as the first
 // page, further copies of it follow as new objects, all with the same content and resources but
 // each with its own media box, and the page tree is written again to list them.
-std::expected<std::string, std::string> fit_pdf_pages(std::string pdf) {
+std::string fit_pdf_pages(std::string pdf) {
   const std::string_view text(pdf);
   const std::size_t page_at = text.find("<< /Type /Page ");
   if (page_at == std::string_view::npos || text.find("<< /Type /Page ", page_at + 1) != text.npos)
-    return not_cut("not one page");
+    return pdf;
   const std::size_t object_at = text.rfind(" 0 obj", page_at);
   const std::size_t number_at = object_at == text.npos ? text.npos : text.rfind('\n', object_at);
   const std::size_t page_end = text.find("endobj", page_at);
   const std::size_t box_at = text.find("/MediaBox [", page_at);
   if (number_at == text.npos || page_end == text.npos || box_at == text.npos || box_at > page_end)
-    return not_cut("no page object");
+    return pdf;
   const long page_number = number_after(text, "\n", number_at);
   const long parent = number_after(text, "/Parent", page_at);
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -60,7 +56,7 @@ std::expected<std::string, std::string> fit_pdf_pages(std::string pdf) {
   if (box_end == text.npos ||
       std::sscanf(std::string(text.substr(box_at + 11, box_end - box_at - 11)).c_str(),
                   "%lf %lf %lf %lf", &x0, &y0, &x1, &y1) != 4)
-    return not_cut("no media box");
+    return pdf;
   const PdfPages pages = pdf_pages(x1 - x0, y1 - y0);
   if (pages.columns == 1 && pages.rows == 1) return pdf;
 
@@ -71,7 +67,7 @@ std::expected<std::string, std::string> fit_pdf_pages(std::string pdf) {
   const long previous = number_after(text, "startxref", trailer_at);
   if (trailer_at == text.npos || page_number < 0 || parent < 0 || size < 0 || root < 0 ||
       previous < 0)
-    return not_cut("no trailer");
+    return pdf;
 
   // The page object's dictionary with "%s" where its media box goes.
   const std::string before_box(text.substr(page_at, box_at - page_at));

@@ -1,7 +1,6 @@
 // A PDF too large for the page size that viewers open, cut into pages they do.
 #pragma once
 
-#include <expected>
 #include <string>
 
 namespace tarnwick::files {
@@ -23,8 +22,9 @@ PdfPages pdf_pages(double width, double height);
 
 // Returns `pdf`, a one-page PDF as cairo writes it, unchanged when its page fits; otherwise with
 // that page shown as pdf_pages() of it, read row by row from the top left, each page a window
-// onto the one drawing (which is not repeated, so the file grows by a few hundred bytes). Fails
-// with the reason when `pdf` is not of that form.
-std::expected<std::string, std::string> fit_pdf_pages(std::string pdf);
+// onto the one drawing (which is not repeated, so the file grows by a few hundred bytes). A PDF
+// of another form (several pages, compressed cross-references) is returned as it is: better a
+// large page than no file.
+std::string fit_pdf_pages(std::string pdf);
 
 }  // namespace tarnwick::files

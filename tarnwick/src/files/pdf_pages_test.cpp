@@ -69,9 +69,8 @@ TEST(PdfPages, AnOversizedPageIsShownAsPagesOfTheOneDrawing) {
   const std::string small = cairo_like_pdf("0 0 160 260");
   EXPECT_EQ(fit_pdf_pages(small), small);
 
-  const auto cut = fit_pdf_pages(cairo_like_pdf("0 0 100 20000"));
-  ASSERT_TRUE(cut) << cut.error();
-  const std::string_view pdf = *cut;
+  const std::string cut = fit_pdf_pages(cairo_like_pdf("0 0 100 20000"));
+  const std::string_view pdf = cut;
   EXPECT_TRUE(pdf.starts_with(cairo_like_pdf("0 0 100 20000")));  // an update, appended
   EXPECT_TRUE(pdf.ends_with("\n%%EOF\n"));
   EXPECT_NE(pdf.find("/Prev "), std::string_view::npos);
@@ -92,15 +91,14 @@ TEST(PdfPages, AnOversizedPageIsShownAsPagesOfTheOneDrawing) {
       << tree.substr(0, 200);
 }
 
-TEST(PdfPages, WhatIsNotOneCairoPageIsNotCut) {
+// What is not one page as cairo writes it stays as it is: a large page rather than no file.
+TEST(PdfPages, WhatIsNotOneCairoPageStaysAsItIs) {
   for (const std::string& pdf :
        {std::string(), std::string("not a PDF"),
         cairo_like_pdf("0 0 100 20000") + "9 0 obj\n<< /Type /Page % 2\n>>\nendobj\n",
-        cairo_like_pdf("zero zero")}) {
-    const auto cut = fit_pdf_pages(pdf);
-    ASSERT_FALSE(cut) << pdf;
-    EXPECT_TRUE(cut.error().starts_with("the PDF could not be cut into pages")) << cut.error();
-  }
+        cairo_like_pdf("zero zero"),
+        cairo_like_pdf("0 0 100 20000").substr(0, cairo_like_pdf("0 0 100 20000").find("trailer"))})
+    EXPECT_EQ(fit_pdf_pages(pdf), pdf) << pdf;
 }
 
 }  // namespace
