@@ -66,6 +66,9 @@ TEST(Convert, ListsEveryLeftOutStatementOnceInSourceOrder) {
       // What no option charts is listed too, and said so.
       {"int main() { case 1: f(); }",
        "case label outside a switch [case_statement] `case 1: f();`\n"},
+      // A kind that has no place in a function body is named in words too.
+      {"int main() { template <class T> struct S {}; }",
+       "template declaration [template_declaration] `template <class T> struct S {};`\n"},
       // The case groups of a switch end at the first item that is none.
       {"int main() { switch (c) { case 1: a(); break;\n#ifdef X\n case 2: b(); break;\n#endif\n"
        " case 3: d(); /* c */ } }",

@@ -1,7 +1,12 @@
 #include "parser/left_out.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
+
+#include "parser/grammar.h"
 
 namespace tarnwick {
 namespace {
@@ -38,6 +43,25 @@ constexpr std::string_view kNoStatements[] = {
     "comment", "ERROR", "preproc_def", "preproc_function_def", "preproc_call", "preproc_include",
 };
 
+// A grammar kind's name as words ("template_declaration" as "template declaration"), for kinds
+// that have no place in a function body; the texts live as long as the program, as a
+// LeftOut's description must.
+std::string_view in_words(std::string_view kind) {
+  static const std::unordered_map<std::string_view, std::string> words = [] {
+    const TSLanguage* language = tree_sitter_cpp();
+    std::unordered_map<std::string_view, std::string> by_name;
+    for (TSSymbol symbol = 0; symbol < ts_language_symbol_count(language); ++symbol) {
+      const std::string_view name = ts_language_symbol_name(language, symbol);
+      std::string spaced(name);
+      std::replace(spaced.begin(), spaced.end(), '_', ' ');
+      by_name.emplace(name, std::move(spaced));
+    }
+    return by_name;
+  }();
+  const auto found = words.find(kind);
+  return found == words.end() ? kind : std::string_view(found->second);
+}
+
 }  // namespace
 
 std::optional<LeftOut> left_out_of(const AstNode& dummy) {
@@ -52,8 +76,7 @@ std::optional<LeftOut> left_out_of(const AstNode& dummy) {
   for (const Description& known : kDescriptions) {
     if (known.kind == kind) return LeftOut{kind, known.description, span, known.charted_on_request};
   }
-  // A kind that has no place in a function body; the grammar's name is the best description.
-  return LeftOut{kind, kind, span, false};
+  return LeftOut{kind, in_words(kind), span, false};
 }
 
 }  // namespace tarnwick
