@@ -25,7 +25,7 @@ TEST(Ast, ReplaceLabelsReplacesTheWholeList) {
   replace_labels(*node, {{"again", 0}, {"retry", 7}});
   replace_labels(*node, {{"1", 5}});
   ASSERT_TRUE(node->labels);
-  EXPECT_EQ(*node->labels, (std::vector<Label>{{"1", 5}}));
+  EXPECT_EQ(*node->labels, (Labels{{"1", 5}}));
 }
 
 TEST(Ast, FilterChildrenKeepsTheOrderOfThoseKept) {
