@@ -10,6 +10,11 @@
 #include <vector>
 
 namespace tarnwick {
+
+// Every node is as big as the biggest kind, and a large tree is bound by its memory: a kind that
+// grows past this makes every node of every tree bigger.
+static_assert(sizeof(AstNode) <= 104);
+
 namespace {
 
 // Which of AstKind's alternatives have child links (for_each_child_link visits some), one bit
@@ -107,9 +112,19 @@ template AstRef make_node(ast::Goto, ByteRange);
 template AstRef make_node(ast::RangeFor, ByteRange);
 template AstRef make_node(ast::Try, ByteRange);
 
-void replace_labels(AstNode& node, std::vector<Label> labels) {
+void LabelsDeleter::operator()(const Labels* labels) const {
+  // The copy holds the pool until the list's own room is given back.
+  TreeAllocator<Labels> memory(labels->get_allocator());
+  std::destroy_at(labels);
+  memory.deallocate(const_cast<Labels*>(labels), 1);
+}
+
+void replace_labels(AstNode& node, Labels labels) {
   assert(!labels.empty());
-  node.labels = std::make_unique<const std::vector<Label>>(std::move(labels));
+  TreeAllocator<Labels> memory(labels.get_allocator());
+  Labels* held = memory.allocate(1);
+  std::construct_at(held, std::move(labels));
+  node.labels.reset(held);
 }
 
 namespace ast {

@@ -38,6 +38,14 @@ struct Label {
 // A block's children, in the memory of the tree being made (see TreeAllocator).
 using AstRefs = std::vector<AstRef, TreeAllocator<AstRef>>;
 
+// Goto labels or case values, in the memory of the tree being made (see TreeAllocator).
+using Labels = std::vector<Label, TreeAllocator<Label>>;
+
+// Releases a node's Labels into the memory it came from.
+struct LabelsDeleter {
+  void operator()(const Labels* labels) const;
+};
+
 // The variants of AstKind. Every text is an exact byte copy of one syntax node, or a fixed word.
 namespace ast {
 // A syntax node the parser does not translate. `grammar_kind` is the grammar's name of its kind
@@ -146,7 +154,7 @@ struct AstNode {
   ByteRange range;
   // Goto labels or case values that lead to this statement; null when absent, else never
   // empty. Held apart, as few statements have labels and every node would pay for the room.
-  std::unique_ptr<const std::vector<Label>> labels;
+  std::unique_ptr<const Labels, LabelsDeleter> labels;
 
   AstNode(AstKind k, ByteRange r) : kind(std::move(k)), range(r) {}
   template <class Kind>
@@ -189,7 +197,7 @@ template <class Kind>
 requires(!std::is_same_v<Kind, AstKind>) AstRef make_node(Kind kind, ByteRange range);
 
 // Sets the node's labels to `labels`, which must not be empty.
-void replace_labels(AstNode& node, std::vector<Label> labels);
+void replace_labels(AstNode& node, Labels labels);
 
 // Asks for the memory of the node `node` points to (null or not), with its handle's counts just
 // before it, ahead of a walk that reads it: in a large tree each node is a cache miss or two.

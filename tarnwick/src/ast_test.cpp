@@ -25,7 +25,7 @@ TEST(Ast, ReplaceLabelsReplacesTheWholeList) {
   replace_labels(*node, {{"again", 0}, {"retry", 7}});
   replace_labels(*node, {{"1", 5}});
   ASSERT_TRUE(node->labels);
-  EXPECT_EQ(*node->labels, (std::vector<Label>{{"1", 5}}));
+  EXPECT_EQ(*node->labels, (Labels{{"1", 5}}));
 }
 
 TEST(Ast, FilterChildrenKeepsTheOrderOfThoseKept) {
@@ -115,9 +115,9 @@ TEST(Ast, DroppingAWideTreeKeepsTheSubtreesHeldElsewhereWhole) {
   EXPECT_EQ(std::get<ast::Simple>(kept_leaf->kind).text, "b;");
 }
 
-// Nodes made from a pool: several blocks' worth, a tree nested deep, nodes that outlive the
-// scope and the tree, and nodes from the heap mixed in. Under the sanitizers a pool freed too
-// early shows as a use after free, one never freed as a leak.
+// Nodes made from a pool: several blocks' worth, a tree nested deep, nodes (and their labels)
+// that outlive the scope and the tree, and nodes from the heap mixed in. Under the sanitizers a
+// pool freed too early shows as a use after free, one never freed as a leak.
 TEST(Ast, PooledNodesLiveUntilTheirLastHandleGoes) {
   constexpr int kNodes = 100'000;
   AstRef kept;
@@ -128,12 +128,14 @@ TEST(Ast, PooledNodesLiveUntilTheirLastHandleGoes) {
     {
       const NodePoolScope inner;  // the innermost scope is used
       kept = simple("kept;");
+      replace_labels(*kept, {{"k", 1}});
     }
     auto& children = std::get<ast::Compound>(root->kind).children;
     AstRef chain = make_node(ast::While{"(w)", nullptr}, {});
     AstNode* innermost = chain.get();
     for (int i = 0; i < kNodes; ++i) {
       children.push_back(simple(std::to_string(i) + ";"));
+      if (i % 1000 == 0) replace_labels(*children.back(), {{"L" + std::to_string(i), 0}});
       AstRef next = make_node(ast::While{"(w)", nullptr}, {});
       AstNode* next_raw = next.get();
       link(*innermost, std::move(next));
@@ -145,9 +147,13 @@ TEST(Ast, PooledNodesLiveUntilTheirLastHandleGoes) {
   children.push_back(simple("from the heap;"));
   ASSERT_EQ(children.size(), kNodes + 2u);
   EXPECT_EQ(std::get<ast::Simple>(children[kNodes - 1]->kind).text, "99999;");
+  ASSERT_TRUE(children[5000]->labels);
+  EXPECT_EQ(children[5000]->labels->front().text, "L5000");
   EXPECT_EQ(std::get<ast::Simple>(children.back()->kind).text, "from the heap;");
   root.reset();
   EXPECT_EQ(std::get<ast::Simple>(kept->kind).text, "kept;");
+  ASSERT_TRUE(kept->labels);
+  EXPECT_EQ(*kept->labels, (Labels{{"k", 1}}));
   EXPECT_EQ(kept.use_count(), 1);
 }
 

@@ -38,7 +38,7 @@ Translation translate_conditional_loop(TSNode node, std::string_view source, Cov
 // What the case groups of one switch add up to.
 struct SwitchParts {
   AstRefs statements;
-  std::vector<Label> pending;  // values of the groups not yet given a statement
+  Labels pending;  // values of the groups not yet given a statement
   std::vector<Label> cases;
 };
 

@@ -100,7 +100,7 @@ Route route_of(TSNode node) {
 
 // The innermost statement of a chain of labels, carrying all of them, outermost first.
 Translation translate_labeled(TSNode node, std::string_view source, Coverage coverage) {
-  std::vector<Label> labels;
+  Labels labels;
   TSNode current = node;
   do {
     auto label = field_child(current, fields().label);

@@ -48,7 +48,7 @@ AstRef switch_(std::string condition, std::vector<std::string> cases, AstRefs st
 }
 
 AstRef labeled(std::vector<std::string> labels, AstRef statement) {
-  std::vector<Label> placed;
+  Labels placed;
   for (std::string& text : labels) placed.push_back({std::move(text), 0});
   replace_labels(*statement, std::move(placed));
   return statement;
