@@ -28,7 +28,8 @@ template <class NodeLine, class EdgeLine>
 std::expected<std::string, ConversionError> append_graph_lines(const Graph& graph, std::string out,
                                                                NodeLine node_line,
                                                                EdgeLine edge_line) {
-  for (NodeIndex i = 0; i < graph.node_slots(); ++i) {
+  const NodeIndex slots = graph.node_slots();  // read once: writing a line may alias anything
+  for (NodeIndex i = 0; i < slots; ++i) {
     const GraphNodeType* node = graph.node(i);
     if (node == nullptr) continue;
     if (node->kind == GraphNodeType::Kind::Dummy)

@@ -9,7 +9,7 @@
 
 namespace tarnwick {
 
-std::expected<void, ConversionError> bypass(Graph& graph, NodeIndex node) {
+std::expected<void, ConversionError> bypass(Graph& graph, NodeIndex node, std::uint64_t* relinked) {
   // Nearly every node has exactly one successor: that one is found without a list.
   std::uint32_t successor_count = 0;
   NodeIndex successor = Graph::kNone;
@@ -30,10 +30,15 @@ std::expected<void, ConversionError> bypass(Graph& graph, NodeIndex node) {
     graph.for_each_incoming(
         node, [&](EdgeIndex, const GraphEdge& e) { incoming.emplace_back(e.source, e.type); });
     for (const auto& [source, type] : incoming) graph.add_edge(source, successor, type);
+    if (relinked) *relinked += incoming.size();
   } else {
     // New edges go into other nodes' lists; the node's own incoming list stays as it is.
-    graph.for_each_incoming(
-        node, [&](EdgeIndex, const GraphEdge& e) { graph.add_edge(e.source, successor, e.type); });
+    std::uint64_t added = 0;
+    graph.for_each_incoming(node, [&](EdgeIndex, const GraphEdge& e) {
+      graph.add_edge(e.source, successor, e.type);
+      ++added;
+    });
+    if (relinked) *relinked += added;
   }
   graph.remove_node(node);
   return {};

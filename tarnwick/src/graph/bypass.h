@@ -1,6 +1,7 @@
 // The step of the clean-up that takes a junction or an empty box out of the flow.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 
 #include "graph/graph.h"
@@ -23,6 +24,8 @@ inline bool is_empty_box(const GraphNodeType& node) {
 // Re-links every predecessor of `node` (incoming list order, edge kinds kept) to its single
 // successor, then removes `node`. Fails with UnexpectedOutgoingEdge, carrying a copy of the
 // unchanged graph, when `node` has no successor or more than one (parallel edges count).
-std::expected<void, ConversionError> bypass(Graph& graph, NodeIndex node);
+// `relinked`, when given, grows by the number of edges re-linked.
+std::expected<void, ConversionError> bypass(Graph& graph, NodeIndex node,
+                                            std::uint64_t* relinked = nullptr);
 
 }  // namespace tarnwick

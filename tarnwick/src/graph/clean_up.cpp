@@ -50,8 +50,7 @@ std::expected<void, ConversionError> bypass_all(Graph& graph, std::span<const No
     for (NodeIndex i : picked[phase]) {
       if (!graph.node(i)) continue;
       if (relinked >= eager_edges) return bypass_all_lazily(graph, phases.subspan(phase), i);
-      graph.for_each_incoming(i, [&](EdgeIndex, const GraphEdge&) { ++relinked; });
-      if (auto done = bypass(graph, i); !done) return done;
+      if (auto done = bypass(graph, i, &relinked); !done) return done;
     }
   }
   return {};

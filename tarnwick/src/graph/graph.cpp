@@ -47,13 +47,17 @@ EdgeIndex Graph::add_edge(NodeIndex source, NodeIndex target, EdgeType weight) {
     edges_.emplace_back();
   }
   EdgeSlot& slot = edges_[index];
-  slot = EdgeSlot{GraphEdge{source, target, weight}};
-  slot.next_out = nodes_[source].first_out;
+  NodeSlot& from = nodes_[source];
+  NodeSlot& to = nodes_[target];
+  slot.edge = GraphEdge{source, target, weight};
+  slot.next_out = from.first_out;
+  slot.prev_out = kNone;
+  slot.next_in = to.first_in;
+  slot.prev_in = kNone;
   if (slot.next_out != kNone) edges_[slot.next_out].prev_out = index;
-  nodes_[source].first_out = index;
-  slot.next_in = nodes_[target].first_in;
+  from.first_out = index;
   if (slot.next_in != kNone) edges_[slot.next_in].prev_in = index;
-  nodes_[target].first_in = index;
+  to.first_in = index;
   return index;
 }
 

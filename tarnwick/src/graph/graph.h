@@ -127,16 +127,20 @@ class Graph {
     for (EdgeIndex e = nodes_[node].first_out; e != kNone; e = edges_[e].next_out)
       f(e, edges_[e].edge);
   }
-  // Visits the occupied node slots in ascending order: f(NodeIndex, const GraphNodeType&).
+  // Visits the occupied node slots in ascending order: f(NodeIndex, const GraphNodeType&),
+  // which adds no node.
   template <class F>
   void for_each_node(F&& f) const {
-    for (NodeIndex i = 0; i < nodes_.size(); ++i)
+    const NodeIndex slots = node_slots();
+    for (NodeIndex i = 0; i < slots; ++i)
       if (!nodes_[i].vacant()) f(i, nodes_[i].weight);
   }
-  // Visits the occupied edge slots in ascending order: f(EdgeIndex, const GraphEdge&).
+  // Visits the occupied edge slots in ascending order: f(EdgeIndex, const GraphEdge&), which
+  // adds no edge.
   template <class F>
   void for_each_edge(F&& f) const {
-    for (EdgeIndex i = 0; i < edges_.size(); ++i)
+    const EdgeIndex slots = edge_slots();
+    for (EdgeIndex i = 0; i < slots; ++i)
       if (!edges_[i].vacant()) f(i, edges_[i].edge);
   }
 
