@@ -28,6 +28,9 @@ export function startLayoutWorker() {
 // of the compiled module (called once, on the first layout).
 export function createLayoutService({ startWorker = startLayoutWorker, loadModule = compileGraphvizModule } = {}) {
   let module = null
+  // The module once compiled: a job is then posted within the call that asks for it, before
+  // the page's own updates for the same conversion answer (queued first) have run.
+  let compiled = null
   let worker = null
   let running = null // { id, resolve, reject }
   let nextId = 1
@@ -72,14 +75,19 @@ export function createLayoutService({ startWorker = startLayoutWorker, loadModul
     return new Promise((resolve, reject) => {
       const job = { id: nextId++, resolve, reject }
       running = job
+      const post = () => {
+        if (running !== job) return
+        // A worker keeps the module it was given first; later jobs send the text alone.
+        const fresh = !worker
+        const target = workerFor(job)
+        target.postMessage(fresh ? { id: job.id, module: compiled, dot } : { id: job.id, dot })
+      }
+      if (compiled) return post()
       module ??= loadModule()
       module.then(
-        (compiled) => {
-          if (running !== job) return
-          // A worker keeps the module it was given first; later jobs send the text alone.
-          const fresh = !worker
-          const target = workerFor(job)
-          target.postMessage(fresh ? { id: job.id, module: compiled, dot } : { id: job.id, dot })
+        (loaded) => {
+          compiled = loaded
+          post()
         },
         (failure) => {
           module = null

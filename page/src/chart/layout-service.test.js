@@ -50,6 +50,23 @@ describe('the layout service', () => {
     expect(worker.sent[1]).toEqual({ id: expect.any(Number), dot: 'digraph { b }' })
   })
 
+  it('posts a job within the call once the module is loaded, before work the page queued first', async () => {
+    const { layouts } = service()
+    const first = layouts.layout('digraph { a }')
+    await flush()
+    const [worker] = FakeWorker.started
+    worker.answer({ svg: '<svg>a</svg>' })
+    await first
+    let sentWhenQueuedWorkRan = null
+    queueMicrotask(() => (sentWhenQueuedWorkRan = worker.sent.length))
+    const second = layouts.layout('digraph { b }')
+    expect(worker.sent.at(-1)).toEqual({ id: expect.any(Number), dot: 'digraph { b }' })
+    await flush()
+    expect(sentWhenQueuedWorkRan).toBe(2)
+    worker.answer({ svg: '<svg>b</svg>' })
+    await expect(second).resolves.toBe('<svg>b</svg>')
+  })
+
   it('abandons a running layout for a newer text: its worker ends and a fresh one takes the new text', async () => {
     const { layouts, loadModule } = service()
     const old = settled(layouts.layout('digraph { old }'))
