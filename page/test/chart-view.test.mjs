@@ -2,7 +2,7 @@
 import { readFileSync } from 'node:fs'
 import { gunzipSync } from 'node:zlib'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_PROGRAM, servePage, shownTexts } from './page-harness.mjs'
+import { SAMPLE_DOT, SAMPLE_PROGRAM, servePage, shownTexts } from './page-harness.mjs'
 
 // The library's chart of a generated main of 2,000 statements (fixtures/README.md).
 const BIG_DOT = gunzipSync(readFileSync(new URL('./fixtures/main-2000.dot.gz', import.meta.url))).toString()
@@ -66,6 +66,12 @@ const picture = () =>
       viewport: { left: viewport.left, top: viewport.top, width: viewport.width, height: viewport.height },
     }
   })
+// The bottom of the zoom buttons, in pixels from the chart viewport's top.
+const zoomBandBottom = () =>
+  page.evaluate(() => {
+    const bottom = Math.max(...[...document.querySelectorAll('.chart-zoom button')].map((b) => b.getBoundingClientRect().bottom))
+    return bottom - document.querySelector('.chart-view').getBoundingClientRect().top
+  })
 // The picture's point (as a fraction of its size) drawn at viewport point `at`.
 const pointUnder = (shown, at) => ({ x: (at.x - shown.left) / shown.width, y: (at.y - shown.top) / shown.height })
 // Waits for the view to settle after an input (Vue applies it on the next tick).
@@ -94,16 +100,42 @@ async function zoomOutToWhole() {
 
 describe('the default view', () => {
   it('shows a tall chart whole, fitted and centred, and a small one at its own size', async () => {
+    const band = await zoomBandBottom()
     const tall = await picture()
     expect(tall.scale).toBeLessThan(0.2)
-    expect(tall.top).toBeCloseTo(0, 0)
-    expect(tall.height).toBeCloseTo(tall.viewport.height, 0)
+    // From just below the zoom buttons to the pane's bottom.
+    expect(tall.top).toBeGreaterThanOrEqual(band)
+    expect(tall.top).toBeLessThan(band + 8)
+    expect(tall.top + tall.height).toBeCloseTo(tall.viewport.height, 0)
     expect(tall.left).toBeCloseTo((tall.viewport.width - tall.width) / 2, 0)
     await showChain('int main() { short }', chainDot(2, (i) => `short(${i});`))
     const small = await picture()
     expect(small.scale).toBeCloseTo(1, 2)
     expect(small.left).toBeCloseTo((small.viewport.width - small.width) / 2, 0)
-    expect(small.top).toBeCloseTo((small.viewport.height - small.height) / 2, 0)
+    // Centred in the room below the buttons.
+    expect(small.top - band).toBeGreaterThan(0)
+    expect(Math.abs(small.top - band - (small.viewport.height - small.top - small.height))).toBeLessThan(10)
+  })
+
+  // [window size, chart]: the begin box stood under the zoom buttons at the top right before.
+  it.each([
+    ['500 × 400, the sample', { width: 500, height: 400 }, null],
+    ['500 × 400, a tall chain', { width: 500, height: 400 }, 60],
+  ])('keeps every box clear of the zoom buttons at %s', async (_, size, boxes) => {
+    await page.setViewportSize(size)
+    if (boxes === null) await showChain(SAMPLE_PROGRAM, SAMPLE_DOT)
+    else await showChain(`int main() { ${boxes} }`, chainDot(boxes, (i) => `s(${i});`))
+    await expect
+      .poll(() =>
+        page.evaluate(() => {
+          const buttons = [...document.querySelectorAll('.chart-zoom button')].map((b) => b.getBoundingClientRect())
+          const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom
+          return [...document.querySelectorAll('#img > svg g.node')]
+            .filter((g) => buttons.some((b) => overlaps(g.getBoundingClientRect(), b)))
+            .map((g) => g.querySelector('text')?.textContent)
+        }),
+      )
+      .toEqual([])
   })
 })
 
@@ -122,7 +154,9 @@ describe('the default view of a chart too big to show whole', () => {
     // Fitted whole, it would be a strip a few pixels wide.
     expect(start.viewport.height / start.height).toBeLessThan(0.05)
     expect(start.scale).toBeGreaterThanOrEqual(0.05)
-    expect(start.top).toBeCloseTo(0, 0)
+    const band = await zoomBandBottom()
+    expect(start.top).toBeGreaterThanOrEqual(band)
+    expect(start.top).toBeLessThan(band + 8)
     expect(Math.min(start.width, start.viewport.width)).toBeCloseTo(start.viewport.width, 0)
     expect(await begin()).toBe(true)
 
@@ -313,7 +347,8 @@ describe('new charts', () => {
     await press('0')
     await showChain(SAMPLE_PROGRAM, chainDot(62, (i) => `other(${i});`))
     const fitted = await picture()
-    expect(fitted.height).toBeCloseTo(fitted.viewport.height, 0)
+    expect(fitted.top).toBeGreaterThanOrEqual(await zoomBandBottom())
+    expect(fitted.top + fitted.height).toBeCloseTo(fitted.viewport.height, 0)
     expect(fitted.scale).toBeLessThan(0.2)
   })
 })

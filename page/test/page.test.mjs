@@ -203,13 +203,18 @@ describe('the flowchart pane', () => {
       const [container, view, svg] = ['.container', '.chart-view', '#img > svg'].map((s) => box(document.querySelector(s)))
       // Less the function picker's row above it.
       const fullHeight = Math.min(0.9 * window.innerHeight - 36, window.innerHeight - 124)
+      const zoomBottom = Math.max(...[...document.querySelectorAll('.chart-zoom button')].map((b) => box(b).bottom))
       const natural = document.querySelector('#img > svg').height.baseVal
       natural.convertToSpecifiedUnits(SVGLength.SVG_LENGTHTYPE_PX)
       return {
         containerHeight: container.height / fullHeight,
         viewFills: view.height === container.height && view.width === container.width,
-        ownSize: Math.abs(svg.height - natural.valueInSpecifiedUnits) < 0.5,
-        centred: [svg.left - view.left - (view.right - svg.right), svg.top - view.top - (view.bottom - svg.bottom)].map((d) => Math.abs(d) < 1),
+        // At its own size, or, a little taller than the room below the zoom buttons, fitted into it.
+        ownSize:
+          Math.abs(svg.height - natural.valueInSpecifiedUnits) < 0.5 ||
+          (svg.height < natural.valueInSpecifiedUnits && svg.height > 0.9 * natural.valueInSpecifiedUnits && svg.top >= zoomBottom && Math.abs(svg.bottom - view.bottom) < 1),
+        // Across the pane, and down the room below the zoom buttons (a few pixels under them).
+        centred: [Math.abs(svg.left - view.left - (view.right - svg.right)) < 1, Math.abs(svg.top - zoomBottom - (view.bottom - svg.bottom)) < 5],
       }
     })
     expect(shown).toEqual({ containerHeight: 1, viewFills: true, ownSize: true, centred: [true, true] })

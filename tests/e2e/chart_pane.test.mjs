@@ -95,6 +95,8 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
       top: picture.top - view.top,
       height: picture.height,
       viewHeight: view.height,
+      // The bottom of the zoom buttons over the chart.
+      band: Math.max(...[...document.querySelectorAll('.chart-zoom button')].map((b) => b.getBoundingClientRect().bottom)) - view.top,
       begin: box('D0'),
       box: arguments[0] ? box(arguments[0]) : null,
     }`
@@ -108,7 +110,7 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
     const start = await execute(VIEW)
     assert.ok(start.viewHeight / start.height < 0.05, `the whole chart would be at ${start.viewHeight / start.height} of this view`)
     assert.ok(start.scale >= 0.05 - 1e-9, `scale ${start.scale}`)
-    assert.ok(Math.abs(start.top) < 1, `top ${start.top}`)
+    assert.ok(start.top >= start.band && start.top < start.band + 8, `top ${start.top}, the zoom buttons end at ${start.band}`)
     assert.ok(inside(start.begin) >= 0, `begin ${JSON.stringify(start.begin)}`)
 
     // At 1:1, a statement's box put with its shape at the viewport's bottom edge, then the caret

@@ -21,6 +21,8 @@ const PICTURE = `
     height: box.height,
     scale: box.width / (parseFloat(svg.getAttribute('width')) * 4 / 3),
     viewport: { left: viewport.left, top: viewport.top, width: viewport.width, height: viewport.height },
+    // The bottom of the zoom buttons over the chart.
+    band: Math.max(...[...document.querySelectorAll('.chart-zoom button')].map((b) => b.getBoundingClientRect().bottom)) - viewport.top,
   }`
 
 const near = (actual, expected, tolerance, what) =>
@@ -75,7 +77,8 @@ describe('the chart in tarnwick-gui', { concurrency: false }, () => {
     // Shown whole it would be under 1/20 of its size here: it starts at its top instead, as wide
     // as the pane but not below 1/20.
     assert.ok(viewport.height / (fitted.height / fitted.scale) < 0.05, `whole at ${viewport.height / (fitted.height / fitted.scale)}`)
-    near(fitted.top, 0, 1, 'a chart too big to show whole starts at its top')
+    // Its top just below the zoom buttons, which cover no box.
+    assert.ok(fitted.top >= fitted.band && fitted.top < fitted.band + 8, `a chart too big to show whole starts at its top: ${fitted.top}, the buttons end at ${fitted.band}`)
     near(fitted.scale, Math.max(0.05, Math.min(1, viewport.width / (fitted.width / fitted.scale))), 0.001, 'as wide as the pane, or at 1/20')
 
     // Ctrl+wheel zooms in at the pointer: the picture's point under it stays there.

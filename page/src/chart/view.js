@@ -1,7 +1,10 @@
 // Where the chart's picture sits in its viewport: drawn at `scale` (1 is the picture's own size,
 // Graphviz's points at 96 pixels per inch), its top left corner at (x, y) pixels from the
 // viewport's. `picture` and `viewport` are { width, height } in CSS pixels; every function
-// returns a new view and leaves its arguments alone.
+// returns a new view and leaves its arguments alone. A viewport may keep a band of `top` pixels
+// along its top edge for the controls laid over it: the picture is fitted, centred and brought
+// into view below that band, and panned no lower than its edge, so no control covers a box
+// unless the user pans one under it.
 
 // The closest one may zoom in: a box's text then stands about 100 pixels tall.
 export const MAX_SCALE = 8
@@ -11,15 +14,18 @@ const clamp = (value, low, high) => Math.min(high, Math.max(low, value))
 // The scale that shows the whole picture, never above its own size (the view a new chart gets).
 // An empty picture or a viewport of no size (a hidden pane) gives 1.
 export function fitScale(picture, viewport) {
-  if (!(picture.width > 0 && picture.height > 0 && viewport.width > 0 && viewport.height > 0)) return 1
-  return Math.min(1, viewport.width / picture.width, viewport.height / picture.height)
+  const height = viewport.height - bandOf(viewport)
+  if (!(picture.width > 0 && picture.height > 0 && viewport.width > 0 && height > 0)) return 1
+  return Math.min(1, viewport.width / picture.width, height / picture.height)
 }
 
-// Along one axis: a picture that fits in the room is centred in it; a bigger one always covers
-// the room, so one never pans off into the void.
-function placed(offset, size, room) {
-  const free = room - size
-  return free >= 0 ? free / 2 : clamp(offset, free, 0)
+const bandOf = (viewport) => viewport.top ?? 0
+
+// Along one axis: a picture that fits in the room below the band is centred there; a bigger one
+// always reaches the room's far edge and the band's, so one never pans off into the void.
+function placed(offset, size, room, band = 0) {
+  const free = room - band - size
+  return free >= 0 ? band + free / 2 : clamp(offset, room - size, band)
 }
 
 // `view` with its scale between the fitting one and MAX_SCALE and its picture placed as above.
@@ -28,7 +34,7 @@ export function clamped(view, picture, viewport) {
   return {
     scale,
     x: placed(view.x, picture.width * scale, viewport.width),
-    y: placed(view.y, picture.height * scale, viewport.height),
+    y: placed(view.y, picture.height * scale, viewport.height, bandOf(viewport)),
   }
 }
 
@@ -51,7 +57,7 @@ export function defaultView(picture, viewport, start = 0.5) {
   const whole = fitScale(picture, viewport)
   if (whole >= MIN_WHOLE_SCALE) return fitted(picture, viewport)
   const scale = clamp(viewport.width / picture.width, MIN_WHOLE_SCALE, 1)
-  return clamped({ scale, x: viewport.width / 2 - start * picture.width * scale, y: 0 }, picture, viewport)
+  return clamped({ scale, x: viewport.width / 2 - start * picture.width * scale, y: bandOf(viewport) }, picture, viewport)
 }
 
 // Whether `view` is the default view (to the half pixel): until the user leaves it, new
@@ -80,11 +86,12 @@ export function panned(view, dx, dy, picture, viewport) {
   return clamped({ ...view, x: view.x + dx, y: view.y + dy }, picture, viewport)
 }
 
-// Along one axis: the offset that brings [start, end) (viewport pixels) inside the room less
-// `margin` on both sides with the least movement; centred when it is too big for that.
-function revealedOffset(offset, start, end, room, margin) {
-  if (end - start > room - 2 * margin) return offset + (room - start - end) / 2
-  if (start < margin) return offset + margin - start
+// Along one axis: the offset that brings [start, end) (viewport pixels) inside the room below
+// the band less `margin` on both sides with the least movement; centred there when it is too
+// big for that.
+function revealedOffset(offset, start, end, room, margin, band = 0) {
+  if (end - start > room - band - 2 * margin) return offset + (band + room - start - end) / 2
+  if (start < band + margin) return offset + band + margin - start
   if (end > room - margin) return offset - (end - (room - margin))
   return offset
 }
@@ -98,7 +105,7 @@ export function revealed(view, rect, picture, viewport, margin = 16) {
     {
       scale,
       x: revealedOffset(view.x, view.x + rect.x * scale, view.x + (rect.x + rect.width) * scale, viewport.width, margin),
-      y: revealedOffset(view.y, view.y + rect.y * scale, view.y + (rect.y + rect.height) * scale, viewport.height, margin),
+      y: revealedOffset(view.y, view.y + rect.y * scale, view.y + (rect.y + rect.height) * scale, viewport.height, margin, bandOf(viewport)),
     },
     picture,
     viewport,

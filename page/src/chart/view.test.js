@@ -53,6 +53,39 @@ describe('the default view', () => {
   })
 })
 
+// A pane whose top 40 pixels are the zoom buttons' band.
+const banded = { ...viewport, top: 40 }
+
+describe('a viewport with a band for its controls', () => {
+  // [what, picture, where its first box stands across it, the view]
+  it.each([
+    ['a small picture: at its own size, centred below the band', small, 0.5, { scale: 1, x: 150, y: 145 }],
+    ['a tall picture: fitted to the height below the band', { width: 500, height: 5000 }, 0.5, { scale: 0.052, x: 187, y: 40 }],
+    ['a wide one: fitted to the width, centred below the band', { width: 800, height: 100 }, 0.5, { scale: 0.5, x: 0, y: 145 }],
+    ['a chart too tall to show whole: its top just below the band', { width: 300, height: 288000 }, 0.5, { scale: 1, x: 50, y: 40 }],
+  ])('shows %s', (_, picture, start, view) => {
+    const shown = defaultView(picture, banded, start)
+    expect(shown.scale).toBeCloseTo(view.scale, 12)
+    expect([shown.x, shown.y]).toEqual([expect.closeTo(view.x, 9), expect.closeTo(view.y, 9)])
+    expect(isDefaultView(shown, picture, banded, start)).toBe(true)
+  })
+
+  it('pans a big picture no lower than the band, and as far up as its bottom edge', () => {
+    const top = defaultView({ width: 300, height: 288000 }, banded)
+    expect(panned(top, 0, 500, { width: 300, height: 288000 }, banded).y).toBe(40)
+    expect(panned(top, 0, -1e9, { width: 300, height: 288000 }, banded).y).toBe(300 - 288000)
+  })
+
+  it('brings a rectangle near the top into view below the band', () => {
+    const view = { scale: 1, x: -1000, y: -1000 }
+    const moved = revealed(view, { x: 1100, y: 1010, width: 50, height: 20 }, tall, banded, 16)
+    expect(drawnAt(moved, { x: 1100, y: 1010 }).y).toBe(56)
+    // One too tall for the room below the band is centred there.
+    const centred = revealed(view, { x: 1100, y: 1010, width: 50, height: 400 }, tall, banded, 16)
+    expect(drawnAt(centred, { x: 1100, y: 1010 }).y + 200).toBe((40 + 300) / 2)
+  })
+})
+
 describe('zooming', () => {
   it('keeps the point under the pointer where it is', () => {
     const start = { scale: 0.5, x: -500, y: -1000 }
