@@ -63,4 +63,17 @@ describe('the keyboard alone', () => {
     expect(order.map((b) => b.text)).toEqual(['Export', 'Save'])
     expect(order[0].left).toBeLessThan(order[1].left)
   })
+
+  it('works the export menu with the keys: Enter opens it at its first entry, the arrows move, Escape closes it', async () => {
+    await page.focus('.export-btn')
+    const seen = []
+    for (const key of ['Enter', 'ArrowDown', 'ArrowUp', 'ArrowUp', 'End', 'Home']) {
+      await page.keyboard.press(key)
+      seen.push(await focused())
+    }
+    expect(seen).toEqual(['SVG…', 'PNG 1×…', 'SVG…', 'Copy Mermaid', 'Copy Mermaid', 'SVG…'])
+    await page.keyboard.press('Escape')
+    expect(await page.$('.export-list')).toBeNull()
+    expect(await focused()).toBe('Export')
+  })
 })
