@@ -1,5 +1,6 @@
 // The page with the keyboard alone, in Debian's Chromium: out of the editor, whose Tab indents,
 // and through the chart pane's controls in the order they stand.
+import { inflateSync } from 'node:zlib'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { SAMPLE_PROGRAM, servePage } from './page-harness.mjs'
 
@@ -24,6 +25,18 @@ const focused = () =>
     const a = document.activeElement
     return a.getAttribute('aria-label') || a.textContent.trim() || `${a.tagName}.${a.className}`
   })
+// The colour [r, g, b] of the page's pixel at (x, y), from a PNG of that one pixel (its one row
+// then reads as it is whatever its filter).
+async function pixelAt(x, y) {
+  const png = await page.screenshot({ clip: { x, y, width: 1, height: 1 } })
+  const data = []
+  for (let at = 8; at < png.length; ) {
+    const length = png.readUInt32BE(at)
+    if (png.toString('latin1', at + 4, at + 8) === 'IDAT') data.push(png.subarray(at + 8, at + 8 + length))
+    at += 12 + length
+  }
+  return [...inflateSync(Buffer.concat(data)).subarray(1, 4)]
+}
 const editorText = () => page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())
 
 describe('the keyboard alone', () => {
@@ -75,5 +88,28 @@ describe('the keyboard alone', () => {
     await page.keyboard.press('Escape')
     expect(await page.$('.export-list')).toBeNull()
     expect(await focused()).toBe('Export')
+  })
+
+  it('draws the focus ring of the chart all round, also where the picture reaches the edge', async () => {
+    // A chain of 60 boxes, fitted: the picture stands from the buttons to the pane's bottom.
+    await page.evaluate(() => {
+      const dot = ['digraph {', 'D0 [shape=box, style=rounded, label="begin"];', '{rank = sink; D1 [shape=box, style=rounded, label="end"];}']
+      for (let i = 2; i < 62; i++) dot.push(`D${i} [shape=box, label="step(${i});"];`, `D${i - 1 === 1 ? 0 : i - 1} -> D${i};`)
+      dot.push('D61 -> D1;', '}', '')
+      window.standInShell.answers['int main() { chain }'] = { ok: true, dot: dot.join('\n') }
+      document.querySelector('.CodeMirror').CodeMirror.setValue('int main() { chain }')
+    })
+    await page.waitForFunction(() => document.querySelectorAll('#img > svg g.node').length === 62, null, { timeout: 30000 })
+    await page.focus('.chart-view')
+    await page.keyboard.press('Shift+Tab')
+    await page.keyboard.press('Tab')
+    const view = await page.$eval('.chart-view', (v) => v.getBoundingClientRect().toJSON())
+    const picture = await page.$eval('#img > svg', (svg) => svg.getBoundingClientRect().toJSON())
+    expect(picture.bottom).toBeGreaterThan(view.bottom - 1)
+    const ring = [122, 167, 224]
+    for (const [x, y] of [[view.left + view.width / 2, view.bottom - 1], [view.left + 1, view.top + view.height / 2]]) {
+      const seen = await pixelAt(Math.floor(x), Math.floor(y))
+      expect(seen.every((value, i) => Math.abs(value - ring[i]) < 30), `${seen} at ${x}, ${y}`).toBe(true)
+    }
   })
 })
