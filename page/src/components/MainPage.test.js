@@ -66,7 +66,7 @@ describe('MainPage', () => {
 
   it('starts with the sample program and regenerates it once, after creating the split and asking for a restored text', async () => {
     generateChart.mockImplementation(async () => {
-      expect(Split).toHaveBeenCalledWith(['#split-0', '#split-1'])
+      expect(Split).toHaveBeenCalledWith(['#split-0', '#split-1'], expect.anything())
       expect(takeRestoredText).toHaveBeenCalledTimes(1)
       return chartOf('digraph {}')
     })

@@ -1,0 +1,54 @@
+// The divider between the editor and the chart dragged with the mouse in Debian's Chromium.
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { servePage } from './page-harness.mjs'
+
+const served = servePage()
+let tab
+let page
+
+beforeEach(async () => {
+  tab = await served.open()
+  page = tab.page
+  await page.waitForSelector('#img > svg')
+})
+afterEach(async () => {
+  expect(tab.pageErrors).toEqual([])
+  await page.close()
+})
+
+// Drags the divider to `x` (page pixels) in steps, as a hand does.
+async function dragDividerTo(x) {
+  const gutter = await page.$eval('.gutter', (g) => g.getBoundingClientRect().toJSON())
+  const y = gutter.top + gutter.height / 2
+  await page.mouse.move(gutter.left + gutter.width / 2, y)
+  await page.mouse.down()
+  await page.mouse.move(x, y, { steps: 10 })
+  await page.mouse.up()
+}
+
+describe('the divider', () => {
+  // [window width, where the divider is dragged to]
+  it.each([
+    ['800 × 600, to the right edge', 800, 795],
+    ['500 × 400, to the right edge', 500, 495],
+  ])('at %s leaves the chart pane room for its controls, inside the window', async (_, width, to) => {
+    await page.setViewportSize({ width, height: width === 800 ? 600 : 400 })
+    await dragDividerTo(to)
+    const shown = await page.evaluate(() => {
+      const rect = (selector) => document.querySelector(selector).getBoundingClientRect().toJSON()
+      return {
+        pageWidth: document.scrollingElement.scrollWidth,
+        pane: rect('#split-1'),
+        follow: rect('.function-picker-follow'),
+        zoom: [...document.querySelectorAll('.chart-zoom button')].map((b) => b.getBoundingClientRect().toJSON()),
+      }
+    })
+    expect(shown.pageWidth).toBeLessThanOrEqual(width)
+    // The Follow caret toggle inside the window, the zoom buttons inside the pane and below it.
+    expect(shown.follow.right).toBeLessThanOrEqual(width)
+    for (const button of shown.zoom) {
+      expect(button.left).toBeGreaterThanOrEqual(shown.pane.left)
+      expect(button.top).toBeGreaterThanOrEqual(shown.follow.bottom)
+    }
+  })
+})
