@@ -100,9 +100,9 @@ describe('the split layout', () => {
   })
 
   it.each([
-    ['the far left', 0, 100],
-    ['just within the snap distance', 8 + 5 + 100 + 30, 100],
-    ['just past the snap distance', 8 + 5 + 100 + 32, 132],
+    ['the far left', 0, 200],
+    ['just within the snap distance', 8 + 5 + 200 + 30, 200],
+    ['just past the snap distance', 8 + 5 + 200 + 32, 232],
   ])('leaves the editor its width after a drag to %s', async (_, x, width) => {
     const split = await rect('.split')
     await dragGutterTo(x)

@@ -51,4 +51,22 @@ describe('the divider', () => {
       expect(button.top).toBeGreaterThanOrEqual(shown.follow.bottom)
     }
   })
+
+  it.each([
+    ['800 × 600', 800, 600],
+    ['500 × 400', 500, 400],
+  ])('at %s leaves the editor room for its file buttons, on one line', async (_, width, height) => {
+    await page.setViewportSize({ width, height })
+    await dragDividerTo(5)
+    const shown = await page.evaluate(() => ({
+      pane: document.querySelector('#split-0').getBoundingClientRect().toJSON(),
+      buttons: [...document.querySelectorAll('.editor-bar button')].map((b) => ({ text: b.textContent.trim(), ...b.getBoundingClientRect().toJSON() })),
+    }))
+    expect(shown.buttons.map((b) => b.text)).toEqual(['Open', 'Save', 'Save As'])
+    for (const button of shown.buttons) {
+      expect(button.left, button.text).toBeGreaterThanOrEqual(shown.pane.left)
+      expect(button.right, button.text).toBeLessThanOrEqual(shown.pane.right)
+      expect(button.height, button.text).toBeCloseTo(shown.buttons[0].height, 0)
+    }
+  })
 })
