@@ -144,7 +144,7 @@ describe('the default view of a chart too big to show whole', () => {
     await showChain('int main() { big }', BIG_DOT)
     const begin = () =>
       page.evaluate(() => {
-        const group = [...document.querySelectorAll('#img > svg g.node')].find((g) => g.querySelector('title').textContent === 'D0')
+        const group = [...document.querySelectorAll('#img > svg g.node')].find((g) => g.getAttribute('data-title') === 'D0')
         const box = group.getBoundingClientRect()
         const view = document.querySelector('.chart-view').getBoundingClientRect()
         return box.left >= view.left && box.right <= view.right && box.top >= view.top && box.bottom <= view.bottom
@@ -177,7 +177,7 @@ describe('the default view of a chart too big to show whole', () => {
     expect(shown.width).toBeGreaterThan(3 * shown.viewport.width)
     expect(shown.left).toBeCloseTo(0, 0)
     const begin = await page.evaluate(() => {
-      const group = [...document.querySelectorAll('#img > svg g.node')].find((g) => g.querySelector('title').textContent === 'D0')
+      const group = [...document.querySelectorAll('#img > svg g.node')].find((g) => g.getAttribute('data-title') === 'D0')
       const box = group.getBoundingClientRect()
       const view = document.querySelector('.chart-view').getBoundingClientRect()
       return box.left >= view.left && box.right <= view.right && box.top >= view.top && box.bottom <= view.bottom

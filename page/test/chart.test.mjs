@@ -120,7 +120,7 @@ describe('the picture in the document', () => {
     await expect.poll(async () => (await shownTexts(page)).includes(statements[0])).toBe(true)
     expect(await shownTexts(page)).toEqual(expect.arrayContaining(['begin', 'end', ...statements]))
     const inside = await page.$$eval('#img *', (elements) => [...new Set(elements.map((e) => e.localName))].sort())
-    expect(inside).toEqual(['g', 'path', 'polygon', 'svg', 'text', 'title'])
+    expect(inside).toEqual(['g', 'path', 'polygon', 'svg', 'text'])
     await page.waitForTimeout(200)
     expect(await page.evaluate(() => window.ran)).toBeUndefined()
   })

@@ -59,9 +59,9 @@ afterEach(async () => {
   await page.close()
 })
 
-const box = (id) => page.locator('#img > svg g.node').filter({ has: page.locator(`title:text-is("${id}")`) })
+const box = (id) => page.locator(`#img > svg g.node[data-title="${id}"]`)
 const classedBoxes = (name) =>
-  page.$$eval(`#img > svg g.node.${name} > title`, (titles) => titles.map((t) => t.textContent))
+  page.$$eval(`#img > svg g.node.${name}`, (groups) => groups.map((g) => g.getAttribute('data-title')))
 // The editor's selection, and whether its first line is scrolled into the editor's view.
 const selection = () =>
   page.evaluate(() => {
@@ -197,7 +197,7 @@ describe('hovering', () => {
       return editor.charCoords(at, 'window')
     }, STATEMENTS[6])
     await page.mouse.move(target.left + 1, (target.top + target.bottom) / 2)
-    await page.waitForFunction((id) => document.querySelector('#img > svg g.node.node-link-hover > title')?.textContent === id, idOf(STATEMENTS[6]))
+    await page.waitForFunction((id) => document.querySelector('#img > svg g.node.node-link-hover')?.getAttribute('data-title') === id, idOf(STATEMENTS[6]))
     expect(await page.locator('.node-link-text-hover').count()).toBe(0)
 
     // Right of the line's end is no text: the statement's box is no longer marked.

@@ -41,7 +41,7 @@ export function textsOutsideShapes({ svg = null, selector = null, zooms = [0.25,
           }
           if (!inside) {
             const box = (b) => [b.x, b.y, b.width, b.height].map((v) => Math.round(v * 100) / 100)
-            outside.push({ zoom, node: node.querySelector('title').textContent, text: text.textContent, textBox: box(t), shapeBox: box(s), diamond })
+            outside.push({ zoom, node: node.getAttribute('data-title') ?? node.querySelector('title').textContent, text: text.textContent, textBox: box(t), shapeBox: box(s), diamond })
           }
         }
       }

@@ -76,7 +76,7 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
     const svg = document.querySelector('#img > svg')
     const view = document.querySelector('.chart-view').getBoundingClientRect()
     const box = (id) => {
-      const group = [...svg.querySelectorAll('g.node')].find((g) => g.querySelector('title').textContent === id)
+      const group = [...svg.querySelectorAll('g.node')].find((g) => g.getAttribute('data-title') === id)
       if (!group) return null
       const shape = group.querySelector('polygon, path')
       const half = (parseFloat(getComputedStyle(shape).strokeWidth) * shape.getScreenCTM().a) / 2
@@ -125,7 +125,7 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
         const shape = g.querySelector('polygon')
         return /^a \\+= \\d+;$/.test(text) && shape && g.style.display !== 'none' && shape.getBoundingClientRect().top > view.bottom + 20
       })
-      return { id: group.querySelector('title').textContent, text: group.querySelector('text').textContent }`)
+      return { id: group.getAttribute('data-title'), text: group.querySelector('text').textContent }`)
     const edge = await execute(`return document.querySelector('.chart-view').getBoundingClientRect().toJSON()`)
     const drop = (await execute(VIEW, target.id)).box.shapeBottom
     // The wheel moves the chart by its pixels: the shape's bottom onto the view's bottom edge, so
@@ -146,7 +146,7 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
       editor.setCursor(editor.posFromIndex(editor.getValue().indexOf(arguments[0]) + 2))`, target.text)
     const shown = await waitFor('the box brought into view', async () => {
       const { box } = await execute(VIEW, target.id)
-      const current = await execute(`return [...document.querySelectorAll('#img > svg g.node.node-link-current > title')].map((t) => t.textContent)`)
+      const current = await execute(`return [...document.querySelectorAll('#img > svg g.node.node-link-current')].map((g) => g.getAttribute('data-title'))`)
       if (current.includes(target.id) && inside(box) >= 4) return box
       throw new Error(JSON.stringify({ current, box }))
     }, { timeoutMs: 10000 })
@@ -176,7 +176,7 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
     for (const statement of ['a += 1145;', 'a += 600;', 'a += 1000000;']) {
       const id = await execute(`
         const group = [...document.querySelectorAll('#img > svg g.node')].find((g) => g.querySelector('text')?.textContent === arguments[0])
-        return group.querySelector('title').textContent`, statement)
+        return group.getAttribute('data-title')`, statement)
       await execute(`
         const editor = document.querySelector('.CodeMirror').CodeMirror
         editor.focus()

@@ -64,7 +64,7 @@ describe('the chart in tarnwick-gui', { concurrency: false }, () => {
     ]
     await app.setEditorText(`int main() {\n${statements.map((s) => `  ${s}`).join('\n')}\n}\n`)
     await app.waitForPicture(['begin', 'end', ...statements])
-    assert.deepEqual(await app.session.execute(`return [...new Set([...document.querySelectorAll('#img *')].map((e) => e.localName))].sort()`), ['g', 'path', 'polygon', 'svg', 'text', 'title'])
+    assert.deepEqual(await app.session.execute(`return [...new Set([...document.querySelectorAll('#img *')].map((e) => e.localName))].sort()`), ['g', 'path', 'polygon', 'svg', 'text'])
     assert.equal(await app.session.execute('return window.ran ?? null'), null)
   })
 

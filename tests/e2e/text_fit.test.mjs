@@ -13,9 +13,12 @@ import { waitFor } from './webdriver.mjs'
 import { CONDITIONS, STATEMENTS, program } from '../../page/test/text-fit-programs.mjs'
 import { textsOutsideShapesScript } from '../../page/test/texts-outside-shapes.mjs'
 
-// Every node's outline, by node id (edges have titles too).
+// Every node's outline, by node id (edges have titles too), in Graphviz's text or in the page's
+// element, which keeps a title as its group's data-title.
 const outlines = (svg) =>
-  Object.fromEntries([...svg.matchAll(/<title>(D\d+)<\/title>\n<(?:polygon|path) [^>]*(?:points|d)="([^"]*)"/g)].map((m) => [m[1], m[2]]))
+  Object.fromEntries(
+    [...svg.matchAll(/(?:<title>(D\d+)<\/title>|data-title="(D\d+)"[^>]*>)\s*<(?:polygon|path) [^>]*(?:points|d)="([^"]*)"/g)]
+      .map((m) => [m[1] ?? m[2], m[3]]))
 
 describe('texts that fit their boxes in the real window', () => {
   let app

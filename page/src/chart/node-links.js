@@ -36,8 +36,8 @@ export function innermostAt(ranges, index) {
   return found?.id ?? null
 }
 
-// The DOT id of a Graphviz node group: the text of its <title>.
-const idOf = (group) => group.querySelector(':scope > title')?.textContent ?? null
+// The DOT id of a Graphviz node group: the text of its <title>, kept as its data-title.
+const idOf = (group) => group.getAttribute('data-title')
 
 // The links of one page. attachEditor(codeMirror) and attachChart(root, view, current) say
 // where the two sides are: `root` an element holding the chart (events on its node groups are

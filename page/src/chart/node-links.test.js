@@ -44,11 +44,12 @@ describe('innermostAt', () => {
   ])('at %i finds %s', (index, id) => expect(innermostAt(ranges, index)).toBe(id))
 })
 
-// A picture as Graphviz draws it: per node a group with its title, a shape and a text.
+// A picture as the page shows Graphviz's: per node a group with its title (as data-title), a
+// shape and a text.
 function picture(ids) {
   const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg')
   svg.innerHTML = ids
-    .map((id) => `<g id="node_${id}" class="node"><title>${id}</title><polygon fill="none" points="0,0 1,1"/><text>${id}</text></g>`)
+    .map((id) => `<g id="node_${id}" class="node" data-title="${id}"><polygon fill="none" points="0,0 1,1"/><text>${id}</text></g>`)
     .join('')
   return svg
 }

@@ -27,11 +27,18 @@ export class PictureRefused extends Error {
 // Removes what is no drawing: other elements with all they hold, event handler attributes and
 // links that lead anywhere but into the picture itself. One pass over a flat list of all the
 // elements, from the last: what a removed element held comes after it and has been seen.
+// Graphviz's <title> of a group (a node's DOT id, "D4") becomes the group's data-title: as an
+// element it would show the id as a tooltip over every box and line.
 function makeInert(root) {
   const elements = root.getElementsByTagName('*')
   for (let i = elements.length - 1; i >= -1; i--) {
     const element = i < 0 ? root : elements[i]
     if (i >= 0 && (element.namespaceURI !== SVG_NS || !DRAWING_ELEMENTS.has(element.localName))) {
+      element.remove()
+      continue
+    }
+    if (element.localName === 'title') {
+      element.parentNode.setAttribute('data-title', element.textContent)
       element.remove()
       continue
     }

@@ -14,12 +14,13 @@ ${content}
 </svg>`
 
 describe('the picture of an SVG text', () => {
-  it("adopts Graphviz's SVG whole, node groups and their titles included", () => {
+  it("adopts Graphviz's SVG whole, node groups with their titles kept as attributes, which show no tooltip", () => {
     const svg = parsePicture(graphvizSvg('<g id="node1" class="node"><title>D4</title><text x="1" y="2">a &lt; b &amp;&amp; c ]]&gt;</text></g>'))
     expect(svg.ownerDocument).toBe(document)
     expect([svg.namespaceURI, svg.localName]).toEqual([SVG_NS, 'svg'])
     const node = svg.querySelector('g.node')
-    expect(node.querySelector('title').textContent).toBe('D4')
+    expect(node.getAttribute('data-title')).toBe('D4')
+    expect(svg.querySelector('title')).toBeNull()
     expect(node.querySelector('text').textContent).toBe('a < b && c ]]>')
   })
 

@@ -28,7 +28,7 @@ describe('ChartView', () => {
     await wrapper.vm.$nextTick()
     expect(viewOf(wrapper)).toEqual({ scale: FIT, x: (400 - 800 * FIT) / 2, y: 0 })
     const svg = wrapper.vm.svgElement()
-    expect(svg.querySelector('g.node > title').textContent).toBe('D4')
+    expect(svg.querySelector('g.node').getAttribute('data-title')).toBe('D4')
     expect([svg.style.width, svg.style.height]).toEqual([`${800 * FIT}px`, `${1600 * FIT}px`])
     expect(wrapper.find('#img').attributes('style')).toContain(`translate(${(400 - 800 * FIT) / 2}px, 0px)`)
   })
