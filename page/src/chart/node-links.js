@@ -45,9 +45,11 @@ const idOf = (group) => group.getAttribute('data-title')
 // or null, `current` a function telling whether the picture shown is that of the nodes given
 // last (not an older one still shown while the newer is laid out). setNodes(code, nodes) gives
 // the nodes of the chart of `code`; chartChanged() tells that the picture, or whether it is
-// current, changed. dispose() undoes it all.
-export function createNodeLinks() {
+// current, changed. dispose() undoes it all. currentCode(): the editor's text, by default
+// joined from its lines; the page gives the text it keeps (a join of a long text takes long).
+export function createNodeLinks({ currentCode = null } = {}) {
   let editor = null
+  const textNow = () => (currentCode ? currentCode() : editor.getValue())
   let chartRoot = null
   let chartView = () => null
   let pictureCurrent = () => true
@@ -173,7 +175,7 @@ export function createNodeLinks() {
   return {
     attachEditor(codeMirror) {
       editor = codeMirror
-      edits = codeMirror.getValue() === rangesCode ? 0 : 1
+      edits = textNow() === rangesCode ? 0 : 1
       const onChange = () => {
         edits++
         textMark?.clear()
@@ -226,7 +228,7 @@ export function createNodeLinks() {
     setNodes(code, nodes) {
       ranges = nodeRanges(code, nodes)
       rangesCode = code
-      edits = editor && editor.getValue() === code ? 0 : 1
+      edits = editor && textNow() === code ? 0 : 1
       followCaret({ moved: false })
     },
     // Where typing made the caret's statement another box, the new picture shows it.

@@ -7,14 +7,21 @@ import CodeEditor from './CodeEditor.vue'
 vi.mock('codemirror', () => ({
   default: vi.fn((element, options) => {
     let value = options.value
+    // Replaces the whole text, reporting it as CodeMirror reports a change.
+    const replaceAll = (text) => {
+      const removed = value.split('\n')
+      value = text
+      editor.handlers.changes?.(editor, [{ from: { line: 0, ch: 0 }, to: { line: removed.length - 1, ch: removed.at(-1).length }, text: text.split('\n'), removed }])
+    }
     const editor = {
       options,
       handlers: {},
       marks: [],
       cursor: { line: 0, ch: 0 },
       getValue: () => value,
-      // Like CodeMirror, a new text moves the caret to its start, signalled at once.
-      setValue: (text) => ((value = text), (editor.cursor = { line: 0, ch: 0 }), editor.handlers.cursorActivity?.()),
+      // Like CodeMirror, a new text is a change of the whole text, and moves the caret to its
+      // start, signalled at once.
+      setValue: (text) => (replaceAll(text), (editor.cursor = { line: 0, ch: 0 }), editor.handlers.cursorActivity?.()),
       getCursor: () => editor.cursor,
       indexFromPos: ({ line, ch }) => value.split('\n').slice(0, line).reduce((n, l) => n + l.length + 1, 0) + ch,
       on: (event, handler) => (editor.handlers[event] = handler),
@@ -28,9 +35,9 @@ vi.mock('codemirror', () => ({
         editor.marks.push(record)
         return record
       }),
-      type: (text) => ((value = text), editor.handlers.changes()),
+      type: (text) => replaceAll(text),
       // CodeMirror signals the caret's move before the change that moved it.
-      typeAt: (text, cursor) => ((value = text), (editor.cursor = cursor), editor.handlers.cursorActivity(), editor.handlers.changes()),
+      typeAt: (text, cursor) => ((editor.cursor = cursor), editor.handlers.cursorActivity(), replaceAll(text)),
     }
     CodeMirror.editors.push(editor)
     return editor
