@@ -8,7 +8,8 @@ import { tmpdir } from 'node:os'
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { chromium } from 'playwright-core'
-import { afterAll, beforeAll } from 'vitest'
+// Vitest's hooks only under Vitest: the measurement scripts use the rest with plain Node.
+const { afterAll, beforeAll } = process.env.VITEST ? await import('vitest') : {}
 
 const pageRoot = fileURLToPath(new URL('..', import.meta.url))
 

@@ -27,3 +27,35 @@ export function generatedProgram(target) {
   statements += 1
   return { statements, text: `int main() {\n${lines.map((line) => `  ${line}`).join('\n')}\n}\n` }
 }
+
+// A source file of about `targetBytes` UTF-8 bytes: a small main, then numbered functions of
+// 16 lines each (if/else, for, while, a comment with characters of two, three and four UTF-8
+// bytes), as a large real file has them. Returns { text, functions: the count, lines }.
+export function manyFunctionsFile(targetBytes) {
+  const parts = ['#include <cstdio>\n', 'int main() {\n  int a = 1, b = 2;\n  printf("%d", a + b);\n}\n']
+  let bytes = Buffer.byteLength(parts.join(''))
+  let functions = 0
+  for (let i = 0; bytes < targetBytes; i++, functions++) {
+    const body = `// f${i}: Größe, 値, 😀
+int f${i}(int a, int b) {
+  int sum = 0;
+  if (a > ${i % 97}) {
+    sum = a - b;
+  } else {
+    sum = a + b;
+  }
+  for (int k = 0; k < b; k++) {
+    sum += k * ${i % 13};
+  }
+  while (sum > 1000) {
+    sum /= 2;
+  }
+  return sum;
+}
+`
+    parts.push(body)
+    bytes += Buffer.byteLength(body)
+  }
+  const text = parts.join('')
+  return { text, functions, lines: text.split('\n').length - 1 }
+}
