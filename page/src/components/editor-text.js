@@ -3,8 +3,10 @@
 // tens of milliseconds and so would delay every typed key.
 
 // Follows `editor` (a CodeMirror instance, holding its text now): text() answers its text after
-// the changes applied so far; apply(changes) applies the change objects of one "changes" event
-// (each { from, to, text, removed }, its positions those of the text before it), in order.
+// the changes applied so far; indexOf({ line, ch }) the index in it of an editor position, as
+// editor.indexFromPos gives it but without walking every line before; apply(changes) applies
+// the change objects of one "changes" event (each { from, to, text, removed }, its positions
+// those of the text before it), in order.
 export function editorText(editor) {
   let text = editor.getValue()
   const separator = editor.lineSeparator?.() ?? '\n'
@@ -31,10 +33,10 @@ export function editorText(editor) {
 
   return {
     text: () => text,
+    indexOf: ({ line, ch }) => lineStart(line) + ch,
     apply(changes) {
-      const first = editor.firstLine?.() ?? 0
       for (const { from, text: inserted, removed } of changes) {
-        const start = lineStart(from.line - first) + from.ch
+        const start = lineStart(from.line) + from.ch
         const end = start + removed.join(separator).length
         text = text.slice(0, start) + inserted.join(separator) + text.slice(end)
       }

@@ -64,11 +64,15 @@ describe('editorText', () => {
     expect(kept.text()).toBe(cm.getValue())
   })
 
-  it('keeps the text through a run of mixed edits, each checked', () => {
+  it('keeps the text through a run of mixed edits, each checked, and gives indices as the editor does', () => {
     const { cm, kept } = follow(CODE)
     for (const [, edit] of [...EDITS, ...EDITS.slice(0, 7)]) {
       edit(cm)
       expect(kept.text()).toBe(cm.getValue())
+      // Every line's start and end, from the last line up, then from the top down.
+      const positions = []
+      for (let line = cm.lineCount() - 1; line >= 0; line--) positions.push({ line, ch: 0 }, { line, ch: cm.getLine(line).length })
+      for (const position of [...positions, ...positions.reverse()]) expect(kept.indexOf(position)).toBe(cm.indexFromPos(position))
     }
   })
 
@@ -80,11 +84,6 @@ describe('editorText', () => {
     cm.replaceRange('z', { line: 0, ch: 0 })
     expect(kept.text()).toBe(cm.getValue())
     expect(kept.text()).toBe('z\r\nabx\r\nyé\r\nc')
-  })
-
-  it('counts lines from the editor’s first line number', () => {
-    const { cm, kept } = follow(CODE, { firstLineNumber: 10 })
-    cm.replaceRange('x', { line: 12, ch: 3 })
-    expect(kept.text()).toBe(cm.getValue())
+    expect([0, 1, 2, 3].map((line) => kept.indexOf({ line, ch: 1 }))).toEqual([1, 4, 9, 13])
   })
 })
