@@ -22,7 +22,8 @@ std::expected<Conversion, ConversionError> convert_here(std::string_view source,
   auto text = draw_chart(std::move(parsed->body), source, check_utf8(source), options,
                          options.node_sources ? &request : nullptr);
   if (!text) return std::unexpected(std::move(text.error()));
-  return Conversion{std::move(*text), std::move(parsed->left_out), std::move(nodes)};
+  return Conversion{std::move(*text), std::move(parsed->left_out), std::move(nodes),
+                    parsed->syntax_error};
 }
 
 }  // namespace

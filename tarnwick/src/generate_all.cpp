@@ -23,14 +23,18 @@ std::vector<FunctionChart> generate_all(std::string_view source, const Options& 
   for (FoundDefinition& found : find_definitions(ts_tree_root_node(tree->get()), source)) {
     // Memory running out in one chart fails that chart alone, as generate would.
     std::vector<LeftOut> left_out;
+    std::optional<DiagnosticSpan> syntax_error;
     auto chart = without_throwing([&]() -> std::expected<std::string, ConversionError> {
       auto parsed = parse_body(found.body, source, coverage);
       if (!parsed) return std::unexpected(std::move(parsed.error()));
       auto text = draw_chart(std::move(parsed->body), source, source_utf8, options);
-      if (text) left_out = std::move(parsed->left_out);
+      if (text) {
+        left_out = std::move(parsed->left_out);
+        syntax_error = parsed->syntax_error;
+      }
       return text;
     });
-    charts.push_back({std::move(found.info), std::move(chart), std::move(left_out)});
+    charts.push_back({std::move(found.info), std::move(chart), std::move(left_out), syntax_error});
   }
   return charts;
 } catch (const std::bad_alloc&) {

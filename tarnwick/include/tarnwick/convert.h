@@ -2,6 +2,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ struct Conversion {
   // With Options::node_sources, every node of `text`, in the order of its slots (begin "D0"
   // and end "D1" first); empty otherwise.
   std::vector<ChartNode> nodes;
+  // The first syntax error in the charted function's definition, in source order: an ERROR
+  // node's bytes, or the empty range where a MISSING token was supplied. The chart shows how the
+  // parser read the code around it.
+  std::optional<DiagnosticSpan> syntax_error{};
 };
 
 // The conversion of generate(), with the statements its chart leaves out. Fails exactly when

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ struct FunctionChart {
   std::expected<std::string, ConversionError> chart;
   // What convert() gives as left out of that chart; empty when the chart failed.
   std::vector<LeftOut> left_out{};
+  // What convert() gives as its syntax error; nothing when the chart failed.
+  std::optional<DiagnosticSpan> syntax_error{};
 };
 
 // Each function that list_functions(source) lists, in its order, with the chart that

@@ -7,6 +7,7 @@
 #include "parser/function_lookup.h"
 #include "parser/grammar.h"
 #include "parser/remove_dummies.h"
+#include "parser/syntax_error.h"
 #include "parser/syntax_tree.h"
 #include "parser/translate_statement.h"
 
@@ -81,7 +82,7 @@ std::expected<ParsedFunction, ConversionError> parse_body(TSNode body, std::stri
   if (!root) return std::unexpected(std::move(root.error()));
   std::vector<LeftOut> left_out = remove_dummies(**root);
   return ParsedFunction{std::move(*root), std::move(left_out), head_of(body, source),
-                        closing_brace_of(body, source)};
+                        closing_brace_of(body, source), first_syntax_error(ts_node_parent(body))};
 }
 
 }  // namespace tarnwick

@@ -22,6 +22,7 @@ struct ParsedFunction {
   std::vector<LeftOut> left_out;
   SourceRange head;           // from the definition's start to its body, blanks after it left out
   SourceRange closing_brace;  // empty, at the body's end, when the grammar had to supply it
+  std::optional<DiagnosticSpan> syntax_error;  // the first one in the function's definition
 };
 
 // Parses `source` with the C++ grammar and returns the statement tree of the body of the first
