@@ -26,6 +26,7 @@
 #include "cli/output_names.h"
 #include "cli/picture_process.h"
 #include "cli/read_source.h"
+#include "cli/syntax_warning.h"
 #include "tarnwick/explain.h"
 #include "tarnwick/generate_all.h"
 
@@ -41,6 +42,7 @@ struct Outcome {
   std::string temporary;  // the written chart; empty when it failed
   std::string error;      // the failure's message
   std::string notes;      // on the statements the chart leaves out, one line each
+  std::string warning;    // on a syntax error in the function, once its chart is written
 };
 
 struct FileOutcome {
@@ -111,7 +113,8 @@ FileOutcome chart_file(const std::string& path, const Options& options, const fs
               .qualified_name = std::move(f.function.qualified_name),
               .temporary = {},
               .error = {},
-              .notes = render_left_out_notes(f.left_out, *source, shown)};
+              .notes = render_left_out_notes(f.left_out, *source, shown),
+              .warning = render_syntax_warning(f.syntax_error, *source, shown)};
     if (!f.chart) {
       o.error =
           "cannot chart '" + o.qualified_name + "': " + explain(f.chart.error(), *source).headline;
@@ -226,9 +229,9 @@ int run_all(const Options& options) {
       }
       if (f.error.empty()) {
         ++charted;
-        if (!f.notes.empty()) {
+        if (!f.notes.empty() || !f.warning.empty()) {
           clear_progress();
-          std::fputs(f.notes.c_str(), stderr);
+          std::fputs((f.notes + f.warning).c_str(), stderr);
         }
         continue;
       }

@@ -16,6 +16,7 @@
 #include "cli/picture.h"
 #include "cli/picture_process.h"
 #include "cli/read_source.h"
+#include "cli/syntax_warning.h"
 #include "files/atomic_write.h"
 #include "tarnwick/version.h"
 
@@ -70,7 +71,13 @@ int convert(const Options& options) {
   std::fputs(done->notes.c_str(), stderr);
   std::fputs(tarnwick::cli::render_left_out_notes(done->conversion.left_out, *source, name).c_str(),
              stderr);
-  return deliver(options, std::move(done->conversion.text));
+  const int status = deliver(options, std::move(done->conversion.text));
+  if (status == 0) {
+    std::fputs(
+        tarnwick::cli::render_syntax_warning(done->conversion.syntax_error, *source, name).c_str(),
+        stderr);
+  }
+  return status;
 }
 
 int run(std::span<const char* const> args) {

@@ -1,0 +1,18 @@
+// How the `tarnwick` command tells that the charted function does not parse cleanly.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tarnwick/conversion_error.h"
+
+namespace tarnwick::cli {
+
+// "NAME:LINE:COLUMN: warning: syntax error; the chart shows how the code was read" and a line
+// end, for `syntax_error` found in `source` (named `name`); empty when there is none. LINE and
+// COLUMN are those of tarnwick::locate, as in the left-out notes.
+std::string render_syntax_warning(const std::optional<DiagnosticSpan>& syntax_error,
+                                  std::string_view source, std::string_view name);
+
+}  // namespace tarnwick::cli
