@@ -7,6 +7,7 @@
 #include "chart_text.h"
 #include "left_out_answer.h"
 #include "optional_argument.h"
+#include "syntax_error_answer.h"
 #include "tarnwick/convert.h"
 #include "tarnwick/explain.h"
 #include "tarnwick/functions.h"
@@ -97,11 +98,14 @@ json nodes_of(const std::vector<ChartNode>& nodes) {
 
 Answer generate_chart(const std::string& code, const Options& options) {
   auto done = convert(code, options);
-  if (done)
-    return to_text(json{{"ok", true},
-                        {"dot", std::move(done->text)},
-                        {"left_out", left_out_answer(done->left_out, code)},
-                        {"nodes", nodes_of(done->nodes)}});
+  if (done) {
+    json answer{{"ok", true},
+                {"dot", std::move(done->text)},
+                {"left_out", left_out_answer(done->left_out, code)},
+                {"nodes", nodes_of(done->nodes)}};
+    if (done->syntax_error) answer["syntax_error"] = syntax_error_answer(*done->syntax_error, code);
+    return to_text(answer);
+  }
   // A function not found names no place in the code: its span covers as many bytes from the
   // start as the sought name has, which the page would mark as the failing statement.
   json span = nullptr;

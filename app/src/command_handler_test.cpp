@@ -338,6 +338,45 @@ TEST(GenerateChartTest, ListsWhatTheChartLeavesOutAndChartsItOnRequest) {
   EXPECT_FALSE(failed.contains("left_out"));
 }
 
+TEST(GenerateChartTest, GivesTheChartedFunctionsFirstSyntaxError) {
+  using nlohmann::json;
+  // CR LF line ends and a two-byte character before it: the column counts characters; the
+  // offset, bytes. A missing token has no bytes, a skipped one (the second `=`) has its own.
+  const std::string broken =
+      "int f() {\r\n  s = \"\xc3\xa9\";\r\n  if (a > 1 { g(); }\r\n}\r\n"
+      "int main() {\n  x = = 1;\n}\n";
+  const std::size_t f_begin = 0, main_begin = broken.find("int main");
+  struct Case {
+    std::optional<std::size_t> function_at;
+    json syntax_error;
+  };
+  const Case cases[] = {
+      {f_begin, {{"offset", 35}, {"length", 0}, {"line", 3}, {"column", 12}}},
+      {main_begin, {{"offset", main_begin + 19}, {"length", 1}, {"line", 6}, {"column", 7}}},
+      {std::nullopt, {{"offset", main_begin + 19}, {"length", 1}, {"line", 6}, {"column", 7}}},
+  };
+  for (const Case& c : cases) {
+    json args = {{"code", broken}};
+    if (c.function_at) args["function_at"] = *c.function_at;
+    const json answer = chart_answer(args.dump());
+    EXPECT_EQ(answer["ok"], true) << args.dump();
+    EXPECT_EQ(answer["syntax_error"], c.syntax_error) << args.dump();
+    // The chart is the one tree-sitter's reading gives, as before.
+    EXPECT_EQ(answer["dot"], generate(broken, {.function_at = c.function_at}).value());
+  }
+  // None for clean code, even beside a broken function; none when the conversion fails.
+  const json clean =
+      chart_answer(json{{"code", "int f() { a = = ; }\nint main() { return 0; }"}}.dump());
+  EXPECT_EQ(clean["ok"], true);
+  EXPECT_FALSE(clean.contains("syntax_error")) << clean.dump();
+  const json failed = chart_answer(json{{"code", "int main() { x = = 1; break; }"}}.dump());
+  EXPECT_EQ(failed["ok"], false);
+  EXPECT_FALSE(failed.contains("syntax_error")) << failed.dump();
+  // generate_graphviz answers with the DOT text alone, as it always did.
+  Commands commands;
+  EXPECT_EQ(commands.handle("generate_graphviz", code_args(broken)), generate(broken).value());
+}
+
 Answer answer_of(Commands& commands, std::string_view name, std::string_view args) {
   const auto answer = commands.handle(name, args);
   return answer ? Ok(*answer) : Fail(answer.error());
