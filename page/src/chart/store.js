@@ -19,6 +19,9 @@ export function createChartStore({ code = '', layoutService }) {
     // What the last conversion left out of its chart ({ entries: see left-out-answer.js, code:
     // the text converted }); no entries after a failure.
     leftOut: { entries: [], code },
+    // The last successful conversion's first syntax error in the charted function ({ error:
+    // { offset, length, line, column } | null, code: the text converted }); null after a failure.
+    syntaxError: { error: null, code },
     // svgFunction: the name of the function svg is the chart of.
     layout: { status: 'idle', boxes: 0, svg: '', svgDot: '', svgFunction: '', error: '' },
     // The nodes of the last successful conversion with the UTF-8 bytes of `code` each shows:
@@ -54,6 +57,7 @@ export function createChartStore({ code = '', layoutService }) {
     // written); a new DOT text starts its layout, which makes any running one obsolete.
     applyConversion(answer, code, functionName = 'main') {
       state.leftOut = { entries: answer.ok ? answer.leftOut ?? [] : [], code }
+      state.syntaxError = { error: answer.ok ? answer.syntaxError ?? null : null, code }
       if (!answer.ok) {
         const explanation = answer.explanation ?? null
         state.conversionError = {

@@ -138,4 +138,18 @@ describe('the chart store', () => {
     store.applyConversion({ ok: false, message: 'unexpected break', span: null }, 'c')
     expect(store.state.leftOut).toEqual({ entries: [], code: 'c' })
   })
+
+  it('keeps the syntax error of each conversion with the text converted, and none after a failure', () => {
+    const store = createChartStore({ code: 'x', layoutService: controlledLayouts() })
+    expect(store.state.syntaxError).toEqual({ error: null, code: 'x' })
+    const error = { offset: 13, length: 3, line: 1, column: 14 }
+    store.applyConversion({ ok: true, dot: DOT_A, leftOut: [], syntaxError: error }, 'int main() { = = ; }')
+    expect(store.state.syntaxError).toEqual({ error, code: 'int main() { = = ; }' })
+    // The same chart for the mended text: no error any more.
+    store.applyConversion({ ok: true, dot: DOT_A, leftOut: [] }, 'int main() { }')
+    expect(store.state.syntaxError).toEqual({ error: null, code: 'int main() { }' })
+    store.applyConversion({ ok: true, dot: DOT_A, leftOut: [], syntaxError: error }, 'b')
+    store.applyConversion({ ok: false, message: 'unexpected break', span: null }, 'c')
+    expect(store.state.syntaxError).toEqual({ error: null, code: 'c' })
+  })
 })

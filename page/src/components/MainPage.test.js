@@ -196,6 +196,25 @@ describe('MainPage', () => {
     expect(again.find('.left-out-summary').exists()).toBe(true)
   })
 
+  it('says under the chart where the charted function has a syntax error, leads the caret there, and forgets it once mended', async () => {
+    const code = 'int main() {\n  if (a > 1 { f(); }\n}\n'
+    const syntaxError = { offset: 24, length: 0, line: 2, column: 12 }
+    generateChart.mockImplementation(async (text) => (text === code ? { ok: true, dot: 'digraph { read }', leftOut: [], syntaxError } : { ok: true, dot: 'digraph { clean }', leftOut: [] }))
+    takeRestoredText.mockResolvedValue({ code, notice: '' })
+    const wrapper = mountPage()
+    await flushPromises()
+    expect(shown(wrapper)).toEqual({ svg: '<svg>digraph { read }</svg>', error: null })
+    expect(wrapper.find('.syntax-error-notice').text().replace(/\s+/g, ' ')).toBe('Syntax error at line 2: the chart shows how the code was read.')
+    await wrapper.find('.syntax-error-place').trigger('click')
+    expect(placeCaret).toHaveBeenCalledWith(syntaxError, code)
+
+    type(wrapper, 'int main() {\n  if (a > 1) { f(); }\n}\n')
+    await vi.advanceTimersByTimeAsync(1000)
+    await flushPromises()
+    expect(shown(wrapper).svg).toBe('<svg>digraph { clean }</svg>')
+    expect(wrapper.find('.syntax-error-notice').exists()).toBe(false)
+  })
+
   it('stops the pending regeneration when it is unmounted', async () => {
     generateChart.mockResolvedValue(chartOf('digraph {}'))
     const wrapper = mountPage()

@@ -1,6 +1,7 @@
 // The page's calls to the desktop application.
 import { documentRequest, invoke, saveDialog, writeTextFile } from '../shell.js'
 import { validLeftOut } from './left-out-answer.js'
+import { validSyntaxError } from './syntax-error-answer.js'
 
 export { onShellEvent, provideAnswer } from '../shell.js'
 
@@ -11,12 +12,13 @@ export async function generateGraphviz(code) {
   return String(result)
 }
 
-// Resolves with the conversion of `code`: { ok: true, dot, leftOut, nodes } or { ok: false,
+// Resolves with the conversion of `code`: { ok: true, dot, leftOut, nodes, syntaxError? } or { ok: false,
 // message, span, explanation }, span being the failing statement's UTF-8 byte range ({ offset,
 // length }) or null, explanation the error in the user's terms ({ headline, note, span }) or
 // null, leftOut the statements the chart leaves out (left-out-answer.js), nodes the chart's
 // nodes with the bytes of `code` each shows ([{ id: 'D4', offset, length }], damaged entries
-// left out). options.functionAt: the UTF-8 byte offset where a listed function's definition
+// left out), syntaxError, only when the charted function has one, its first syntax error
+// (syntax-error-answer.js). options.functionAt: the UTF-8 byte offset where a listed function's definition
 // begins, to chart that function rather than `main`; options.allStatements (a boolean) asks for
 // every statement. A refused call (an application without the command, say) is a failure with
 // its text and no span.
@@ -29,7 +31,14 @@ export async function generateChart(code, options = {}) {
   }
   if (answer.ok) {
     console.log(answer.dot)
-    return { ok: true, dot: String(answer.dot), leftOut: validLeftOut(answer.left_out), nodes: validNodes(answer.nodes) }
+    const syntaxError = validSyntaxError(answer.syntax_error)
+    return {
+      ok: true,
+      dot: String(answer.dot),
+      leftOut: validLeftOut(answer.left_out),
+      nodes: validNodes(answer.nodes),
+      ...(syntaxError && { syntaxError }),
+    }
   }
   return {
     ok: false,

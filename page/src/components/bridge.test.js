@@ -129,6 +129,19 @@ describe('generateChart', () => {
     await expect(generateChart('x')).resolves.toMatchObject({ leftOut: [] })
   })
 
+  it('passes on the charted function\'s syntax error, and none when it is absent or damaged', async () => {
+    vi.spyOn(console, 'log').mockImplementation(() => {})
+    const syntaxError = { offset: 22, length: 0, line: 1, column: 23 }
+    answering(JSON.stringify({ ok: true, dot: 'digraph {}', left_out: [], syntax_error: syntaxError }))
+    await expect(generateChart('int main() { if (a > 1 { } }')).resolves.toEqual({ ok: true, dot: 'digraph {}', leftOut: [], nodes: [], syntaxError })
+    for (const damaged of [undefined, null, { ...syntaxError, line: 0 }, 'line 1']) {
+      answering(JSON.stringify({ ok: true, dot: 'digraph {}', syntax_error: damaged }))
+      const answer = await generateChart('x')
+      expect(answer.ok).toBe(true)
+      expect(answer).not.toHaveProperty('syntaxError')
+    }
+  })
+
   it.each([
     ['an offset', { functionAt: 12 }, { code: 'x', function_at: 12 }],
     ['offset 0', { functionAt: 0 }, { code: 'x', function_at: 0 }],
