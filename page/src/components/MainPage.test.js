@@ -207,12 +207,15 @@ describe('MainPage', () => {
     expect(wrapper.find('.syntax-error-notice').text().replace(/\s+/g, ' ')).toBe('Syntax error at line 2: the chart shows how the code was read.')
     await wrapper.find('.syntax-error-place').trigger('click')
     expect(placeCaret).toHaveBeenCalledWith(syntaxError, code)
+    // The editor marks it, as a warning.
+    expect(wrapper.findComponent(CodeEditorStub).props('mark')).toMatchObject({ span: { offset: 24, length: 0 }, code, warning: true })
 
     type(wrapper, 'int main() {\n  if (a > 1) { f(); }\n}\n')
     await vi.advanceTimersByTimeAsync(1000)
     await flushPromises()
     expect(shown(wrapper).svg).toBe('<svg>digraph { clean }</svg>')
     expect(wrapper.find('.syntax-error-notice').exists()).toBe(false)
+    expect(wrapper.findComponent(CodeEditorStub).props('mark')).toBeNull()
   })
 
   it('stops the pending regeneration when it is unmounted', async () => {

@@ -11,8 +11,17 @@ export function errorTitle(error) {
   return error.message.split('\n', 1)[0]
 }
 
-// Marks `error` ({ message, span, explanation, code }) in CodeMirror `editor`, which holds
-// error.code; returns what clear() removes again.
+// The mark of a syntax error in the charted function ({ error: { offset, length, ... } | null,
+// code }), a warning rather than a failure, or null when there is none.
+export function syntaxWarningMark({ error, code }) {
+  if (!error) return null
+  const span = { offset: error.offset, length: error.length }
+  return { message: 'Syntax error: the chart shows how the code was read', span, explanation: null, code, warning: true }
+}
+
+// Marks `error` ({ message, span, explanation, code, warning }) in CodeMirror `editor`, which
+// holds error.code, in the lighter style of a warning when error.warning is true; returns what
+// clear() removes again.
 export function markError(editor, error) {
   let { from, to } = spanPosition(error.code, error.span)
   // An empty span still marks a character, the next one or, at the end of a line, the one
@@ -22,9 +31,10 @@ export function markError(editor, error) {
     else if (from.ch > 0) from = { line: from.line, ch: from.ch - 1 }
   }
   const title = errorTitle(error)
-  const mark = editor.markText(from, to, { className: 'chart-error-mark', clearOnEnter: false, attributes: { title } })
+  const kind = error.warning ? 'warning' : 'error'
+  const mark = editor.markText(from, to, { className: `chart-${kind}-mark`, clearOnEnter: false, attributes: { title } })
   const marker = document.createElement('div')
-  marker.className = 'chart-error-marker'
+  marker.className = `chart-${kind}-marker`
   marker.title = title
   marker.textContent = '●'
   const line = editor.setGutterMarker(from.line, ERROR_GUTTER, marker)

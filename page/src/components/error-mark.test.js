@@ -1,6 +1,6 @@
 import { afterEach, beforeAll, describe, expect, it } from 'vitest'
 import CodeMirror from 'codemirror'
-import { ERROR_GUTTER, errorTitle, markError } from './error-mark.js'
+import { ERROR_GUTTER, errorTitle, markError, syntaxWarningMark } from './error-mark.js'
 
 const utf8 = (text) => new TextEncoder().encode(text).length
 const spanOf = (text, statement) => ({ offset: utf8(text.slice(0, text.indexOf(statement))), length: utf8(statement) })
@@ -55,5 +55,24 @@ describe('markError', () => {
     markError(editor, { message: 'm', span: { offset, length: 0 }, code, explanation: null })
     const [mark] = editor.getAllMarks()
     expect(editor.getRange(mark.find().from, mark.find().to)).toBe(marked)
+  })
+
+  it('marks a syntax error the chart was drawn in spite of more lightly, titled with what it means', () => {
+    const code = 'int main() {\n  s = "é"; x = = 1;\n}\n'
+    open(code)
+    // The second `=`, after a two-byte character.
+    const error = { offset: utf8(code.slice(0, code.indexOf('= 1'))), length: 1, line: 2, column: 16 }
+    const warning = syntaxWarningMark({ error, code })
+    const marked = markError(editor, warning)
+    const [mark] = editor.getAllMarks()
+    expect(editor.getRange(mark.find().from, mark.find().to)).toBe('=')
+    expect(mark.find().from).toMatchObject({ line: 1, ch: 15 })
+    expect(mark.className).toBe('chart-warning-mark')
+    expect(mark.attributes.title).toBe('Syntax error: the chart shows how the code was read')
+    expect(editor.lineInfo(1).gutterMarkers[ERROR_GUTTER].className).toBe('chart-warning-marker')
+    marked.clear()
+    expect(editor.getAllMarks()).toEqual([])
+    // No error, no mark.
+    expect(syntaxWarningMark({ error: null, code })).toBeNull()
   })
 })
