@@ -1,6 +1,6 @@
 // The chart pane's controls together, in Debian's Chromium at a small, a common and a large
-// window: the left-out notice and its switch under the chart, clear of the round Export and
-// Save buttons and inside the window; a notice over none of the controls; the function
+// window: the left-out notice and its switch under the chart, and the syntax error notice above
+// it, clear of the round Export and Save buttons and inside the window; a notice over none of the controls; the function
 // picker's list readable in a narrow pane.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { SAMPLE_DOT, servePage, shownTexts } from './page-harness.mjs'
@@ -89,6 +89,27 @@ describe.each(SIZES)('in a window of $width × $height', (size) => {
     expect(chart.bottom).toBeLessThanOrEqual(notice.top)
     for (const button of buttons) expect(overlap(chart, button)).toBe(false)
     // Nothing of the page lies below the window, where it could only be scrolled to.
+    expect(await page.evaluate(() => document.scrollingElement.scrollHeight)).toBeLessThanOrEqual(size.height)
+  })
+
+  it('shows the syntax error notice under the chart beside the left-out notice, clear of Export and Save, inside the window', async () => {
+    const broken = 'int main() { for (auto x : v) f(x); if (a > 1 { } }\n'
+    const syntaxError = { offset: 47, length: 0, line: 1, column: 48 }
+    await page.evaluate(([code, answer]) => {
+      window.standInShell.answers[code] = answer
+      document.querySelector('.CodeMirror').CodeMirror.setValue(code)
+    }, [broken, { ok: true, dot: SAMPLE_DOT, left_out: LEFT_OUT, syntax_error: syntaxError }])
+    await page.waitForSelector('.syntax-error-notice')
+    await settled()
+    const buttons = [...(await rects('.export-btn')), ...(await rects('.float-btn'))]
+    const [notice] = await rects('.syntax-error-notice')
+    for (const button of buttons) expect(overlap(notice, button), JSON.stringify({ notice, button })).toBe(false)
+    expect(notice.bottom).toBeLessThanOrEqual(size.height)
+    expect(notice.right).toBeLessThanOrEqual(size.width)
+    const [chart] = await rects('.chart-view')
+    const [leftOut] = await rects('.left-out-notice')
+    expect(chart.bottom).toBeLessThanOrEqual(notice.top)
+    expect(notice.bottom).toBeLessThanOrEqual(leftOut.top)
     expect(await page.evaluate(() => document.scrollingElement.scrollHeight)).toBeLessThanOrEqual(size.height)
   })
 
