@@ -1,22 +1,12 @@
 // The page with the keyboard alone, in Debian's Chromium: out of the editor, whose Tab indents,
 // and through the chart pane's controls in the order they stand.
 import { inflateSync } from 'node:zlib'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_PROGRAM, servePage } from './page-harness.mjs'
+import { describe, expect, it } from 'vitest'
+import { SAMPLE_PROGRAM, servePage, tabPerTest } from './page-harness.mjs'
 
 const served = servePage()
-let tab
 let page
-
-beforeEach(async () => {
-  tab = await served.open()
-  page = tab.page
-  await page.waitForSelector('#img > svg')
-})
-afterEach(async () => {
-  expect(tab.pageErrors).toEqual([])
-  await page.close()
-})
+tabPerTest(served, (shown) => (page = shown.page))
 
 // What has the focus: "editor", or the element's aria-label, text or tag and class.
 const focused = () =>

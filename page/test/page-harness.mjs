@@ -9,7 +9,7 @@ import path from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { chromium } from 'playwright-core'
 // Vitest's hooks only under Vitest: the measurement scripts use the rest with plain Node.
-const { afterAll, beforeAll } = process.env.VITEST ? await import('vitest') : {}
+const { afterAll, afterEach, beforeAll, beforeEach, expect } = process.env.VITEST ? await import('vitest') : {}
 
 const pageRoot = fileURLToPath(new URL('..', import.meta.url))
 
@@ -173,6 +173,23 @@ export function servePage() {
     dist?.remove()
   })
   return { open: (options) => openPage(browser, server.url, options) }
+}
+
+// A fresh tab of `served` (servePage's) for each test of the file: `shown(tab)` gets it once it
+// shows `selector`; after the test the tab must have had no uncaught error (and with
+// `localOnly`, no request elsewhere), and is closed.
+export function tabPerTest(served, shown, { selector = '#img > svg', localOnly = false } = {}) {
+  let tab
+  beforeEach(async () => {
+    tab = await served.open()
+    await tab.page.waitForSelector(selector)
+    shown(tab)
+  })
+  afterEach(async () => {
+    expect(tab.pageErrors).toEqual([])
+    if (localOnly) expect(tab.foreignRequests).toEqual([])
+    await tab.page.close()
+  })
 }
 
 // A new 800 × 600 tab showing the page at `url`, with its console, uncaught errors, the paths it

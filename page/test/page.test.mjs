@@ -1,23 +1,16 @@
 // The built page in Debian's Chromium, with a stand-in shell answering the page's calls.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_DOT, SAMPLE_PROGRAM, servePage, shownTexts } from './page-harness.mjs'
+import { describe, expect, it } from 'vitest'
+import { SAMPLE_DOT, SAMPLE_PROGRAM, servePage, shownTexts, tabPerTest } from './page-harness.mjs'
 const GRIP =
   'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAUAAAAeCAYAAADkftS9AAAAIklEQVQoU2M4c+bMfxAGAgYYmwGrIIiDjrELjpo5aiZeMwF+yNnOs5KSvgAAAABJRU5ErkJggg=='
 
 const served = servePage()
 let tab
 let page
-
-beforeEach(async () => {
-  tab = await served.open()
-  page = tab.page
-  await page.waitForSelector('#img')
-})
-afterEach(async () => {
-  expect(tab.pageErrors).toEqual([])
-  expect(tab.foreignRequests).toEqual([])
-  await page.close()
-})
+tabPerTest(served, (shown) => {
+  tab = shown
+  page = shown.page
+}, { selector: '#img', localOnly: true })
 
 const rect = (selector) =>
   page.evaluate((s) => document.querySelector(s).getBoundingClientRect().toJSON(), selector)

@@ -1,20 +1,10 @@
 // The divider between the editor and the chart dragged with the mouse in Debian's Chromium.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { servePage } from './page-harness.mjs'
+import { describe, expect, it } from 'vitest'
+import { servePage, tabPerTest } from './page-harness.mjs'
 
 const served = servePage()
-let tab
 let page
-
-beforeEach(async () => {
-  tab = await served.open()
-  page = tab.page
-  await page.waitForSelector('#img > svg')
-})
-afterEach(async () => {
-  expect(tab.pageErrors).toEqual([])
-  await page.close()
-})
+tabPerTest(served, (shown) => (page = shown.page))
 
 // Drags the divider to `x` (page pixels) in steps, as a hand does.
 async function dragDividerTo(x) {

@@ -1,23 +1,13 @@
 // Texts that fit their boxes, in Debian's Chromium: the page's layout against Graphviz alone.
 import { graphviz } from '@hpcc-js/wasm'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_DOT, servePage } from './page-harness.mjs'
+import { describe, expect, it } from 'vitest'
+import { SAMPLE_DOT, servePage, tabPerTest } from './page-harness.mjs'
 import { CONDITIONS, STATEMENTS, chainDot } from './text-fit-programs.mjs'
 import { textsOutsideShapes } from './texts-outside-shapes.mjs'
 
 const served = servePage()
-let tab
 let page
-
-beforeEach(async () => {
-  tab = await served.open()
-  page = tab.page
-  await page.waitForSelector('#img > svg')
-})
-afterEach(async () => {
-  expect(tab.pageErrors).toEqual([])
-  await page.close()
-})
+tabPerTest(served, (shown) => (page = shown.page))
 
 // The SVG text the page shows for `dot` (answered for a pasted text), as the Save button
 // writes it.
