@@ -8,8 +8,9 @@
 //        (defaults 20, 13 and 200)
 import { cpus } from 'node:os'
 import { startApp } from './app_session.mjs'
+import { timeOneKey } from './key_timing.mjs'
 import { generatedProgram, manyFunctionsFile } from './programs.mjs'
-import { Key, waitFor } from './webdriver.mjs'
+import { waitFor } from './webdriver.mjs'
 
 const [program, pressesArgument = '20', megabytesArgument = '13', intervalArgument = '200'] = process.argv.slice(2)
 const presses = Number(pressesArgument)
@@ -20,20 +21,6 @@ if (!program || !(presses > 0) || !(megabytes > 0) || !(interval >= 0)) {
   process.exit(2)
 }
 const LONG_MS = 10 * 60 * 1000
-
-// Arms the page for one key: the keydown time, and the first frame after the lines changed.
-const ARM_TYPING = `
-  const result = (window.tarnwickTyping = { done: false })
-  document.addEventListener('keydown', () => { result.keyAt = performance.now() }, { capture: true, once: true })
-  const observer = new MutationObserver(() => {
-    if (result.keyAt === undefined) return
-    observer.disconnect()
-    requestAnimationFrame(() => {
-      result.drawnAt = performance.now()
-      result.done = true
-    })
-  })
-  observer.observe(document.querySelector('#split-0 .CodeMirror-code'), { subtree: true, childList: true, characterData: true })`
 
 // Waits until the page's conversion calls have caught up and none came for a second.
 async function settled(app) {
@@ -61,14 +48,7 @@ async function measure(app, text) {
   await settled(app)
   const latencies = []
   for (let i = 0; i < presses; i++) {
-    await app.session.execute(ARM_TYPING)
-    await app.session.pressKeys(i % 2 === 0 ? 'x' : Key.backspace)
-    const result = await waitFor('the drawn key', async () => {
-      const state = await app.session.execute('return window.tarnwickTyping')
-      if (state.done) return state
-      throw new Error(`last seen: ${JSON.stringify(state)}`)
-    }, { timeoutMs: LONG_MS })
-    latencies.push(result.drawnAt - result.keyAt)
+    latencies.push((await timeOneKey(app, i, { timeoutMs: LONG_MS })).latency)
     await new Promise((resolve) => setTimeout(resolve, interval))
   }
   return latencies

@@ -17,6 +17,7 @@
 //        times the edits alone, also of an earlier build)
 import { cpus } from 'node:os'
 import { startApp } from './app_session.mjs'
+import { timeOneKey } from './key_timing.mjs'
 import { FIRST_STATEMENT, SAMPLE_PROGRAM, generatedProgram } from './programs.mjs'
 import { Key, waitFor } from './webdriver.mjs'
 
@@ -76,23 +77,6 @@ const ARM_MEASUREMENT = `${PICTURE_OF}
     result.done = true
   })
   observer.observe(container, { subtree: true, childList: true, attributes: true, attributeFilter: ['src'] })`
-
-// Arms the page for one key press typed during a layout: the keydown time, and the first frame
-// after the editor's lines changed; whether the pane was still laying out at that frame.
-const ARM_TYPING = `
-  const result = (window.tarnwickTyping = { done: false })
-  document.addEventListener('keydown', () => { result.keyAt = performance.now() }, { capture: true, once: true })
-  const lines = document.querySelector('#split-0 .CodeMirror-code')
-  const observer = new MutationObserver(() => {
-    if (result.keyAt === undefined) return
-    observer.disconnect()
-    requestAnimationFrame(() => {
-      result.drawnAt = performance.now()
-      result.laying = !!document.querySelector('.layout-progress')
-      result.done = true
-    })
-  })
-  observer.observe(lines, { subtree: true, childList: true, characterData: true })`
 
 // Waits until no regeneration is pending and the throttle last fired over 600 ms ago, so the
 // next change regenerates at once rather than on the throttle's timer.
@@ -176,14 +160,7 @@ async function measureTypingDuringLayout(app, text, count) {
   await cursorIntoFirstStatement(app)
   const results = []
   for (let i = 0; i < count; i++) {
-    await app.session.execute(ARM_TYPING)
-    await app.session.pressKeys(i % 2 === 0 ? 'x' : Key.backspace)
-    const result = await waitFor('the drawn key', async () => {
-      const state = await app.session.execute('return window.tarnwickTyping')
-      if (state.done) return state
-      throw new Error(`last seen: ${JSON.stringify(state)}`)
-    })
-    results.push({ ...result, latency: result.drawnAt - result.keyAt })
+    results.push(await timeOneKey(app, i))
     await new Promise((resolve) => setTimeout(resolve, 150))
   }
   return results
