@@ -25,11 +25,24 @@ poll() { # WHAT CHECK...
   fail "timed out waiting for $what"
 }
 
+# Writes the visible windows whose name matches PATTERN to $scratch/windows. A window that goes
+# away while xdotool walks the tree (the web process makes and drops windows at start-up) stops
+# xdotool with BadWindow; that walk fails, and the caller polls again.
+list_visible() { # PATTERN
+  xdotool search --onlyvisible --name "$1" >"$scratch/windows" 2>"$scratch/xerror" || true
+  ! grep -q 'X Error' "$scratch/xerror"
+}
+
+has_window() { # sets window once a visible window titled tarnwick is shown
+  list_visible '^tarnwick$' || return 1
+  window=$(head -n 1 "$scratch/windows")
+  [[ -n $window ]]
+}
+
 start() { # starts the program; sets pid and window
   "$program" >"$scratch/out" 2>"$scratch/err" &
   pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^tarnwick$' | head -n 1) ||
-    fail "no visible window titled tarnwick appeared"
+  poll "a visible window titled tarnwick" has_window
 }
 
 finish() { # waits for the program's end; sets status
@@ -61,7 +74,8 @@ replaced() { # GONE
 }
 
 start
-[[ $(xdotool search --onlyvisible --name '.' | wc -l) -eq 1 ]] || fail "more than one window is shown"
+poll "a complete list of the windows" list_visible '.'
+[[ $(wc -l <"$scratch/windows") -eq 1 ]] || fail "more than one window is shown"
 info=$(xwininfo -id "$window")
 size=$(awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}' <<<"$info")
 [[ $size == 800x600 ]] || fail "the window is $size, not 800x600"
