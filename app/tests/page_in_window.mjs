@@ -11,6 +11,7 @@ import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
+import { xdotool } from '../../tests/e2e/desktop.mjs';
 
 const [driverPath, program, pageDist, dragFileSource] = process.argv.slice(2);
 const run = promisify(execFile);
@@ -81,9 +82,15 @@ async function keysReachThePage() {
   });
 }
 
+// The ids of the shown windows whose name matches `name` ('' when none is shown), from one
+// complete walk of the window tree.
+const shownWindows = (name) => xdotool(process.env.DISPLAY, 'search', '--onlyvisible', '--name', name);
+
+// The first shown window named `name`, once there is one.
+const shownWindow = (name) => waitFor(`a shown window named ${name}`, async () => (await shownWindows(name)).split('\n')[0]);
+
 const windowGeometry = async () => {
-  const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '^tarnwick$']);
-  const ids = stdout.trim().split('\n');
+  const ids = (await shownWindows('^tarnwick$')).split('\n');
   const info = (await run('xwininfo', ['-id', ids[0]])).stdout;
   return { windows: ids.length, size: `${/Width: (\d+)/.exec(info)[1]}x${/Height: (\d+)/.exec(info)[1]}` };
 };
@@ -93,9 +100,6 @@ const windowGeometry = async () => {
 const waitViewable = (id) =>
   waitFor(`window ${id} to be viewable`, async () => /Map State: IsViewable/.test((await run('xwininfo', ['-id', id])).stdout));
 
-const shownWindows = async (name) =>
-  (await run('xdotool', ['search', '--onlyvisible', '--name', name]).catch(() => ({ stdout: '' }))).stdout.trim();
-
 // Opens the page's save dialog, presses `keys`, types `text` and presses `last` in it (real key
 // events to the focused window) until the dialog has gone; returns the page's answer.
 async function inDialog(keys, text, last) {
@@ -103,8 +107,7 @@ async function inDialog(keys, text, last) {
     title: 'Save your SVG file',
     filters: [{ name: 'SVG Files', extensions: ['svg'] }],
   });
-  const found = await run('timeout', ['20', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^Save your SVG file$']);
-  const dialog = found.stdout.trim().split('\n')[0];
+  const dialog = await shownWindow('^Save your SVG file$');
   await waitViewable(dialog);
   await run('timeout', ['10', 'xdotool', 'windowfocus', '--sync', dialog]);
   for (const key of keys) await run('xdotool', ['key', key]);
@@ -316,8 +319,7 @@ test('a dropped file that is no C or C++ source reaches neither the page nor the
         document.addEventListener(type, () => window.dragEvents.push(type), true);
       return null;`);
     await waitFor('the drag source to be shown', () => reports().includes('ready'));
-    const found = await run('timeout', ['20', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^drag source$']);
-    await waitViewable(found.stdout.trim().split('\n')[0]);
+    await waitViewable(await shownWindow('^drag source$'));
     // From the source window at x = 900 into the editor pane, with the primary button held; the
     // pauses let GTK see a moving pointer, as from a hand.
     await run('xdotool', ['mousemove', '1000', '100']);

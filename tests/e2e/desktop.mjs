@@ -70,12 +70,18 @@ export async function startDriver(display, args = []) {
 }
 
 // Runs xdotool on `display`; resolves with its trimmed output, or '' when it found nothing.
+// A window that goes away while `search` walks the window tree (GTK makes and drops windows as
+// dialogs open and close) stops xdotool with an X error (BadWindow) and no output, which says
+// nothing about the windows sought: such a search is walked again until one walk completes.
 export async function xdotool(display, ...args) {
-  try {
-    const { stdout } = await run('xdotool', args, { env: desktopEnv(display) })
-    return stdout.trim()
-  } catch {
-    return ''
+  for (let walk = 1; ; walk++) {
+    try {
+      const { stdout } = await run('xdotool', args, { env: desktopEnv(display) })
+      return stdout.trim()
+    } catch (failure) {
+      if (args[0] !== 'search' || !/X Error/.test(failure.stderr ?? '')) return ''
+      if (walk === 100) throw new Error(`xdotool ${args.join(' ')}: ${failure.stderr}`)
+    }
   }
 }
 
