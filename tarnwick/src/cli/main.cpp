@@ -10,6 +10,7 @@
 
 #include "cli/chart_all.h"
 #include "cli/chart_one.h"
+#include "cli/input_files.h"
 #include "cli/left_out_notes.h"
 #include "cli/list.h"
 #include "cli/options.h"
@@ -59,6 +60,14 @@ int deliver(const Options& options, std::string text) {
 
 int convert(const Options& options) {
   const std::string& path = options.files.front();
+  if (options.output) {
+    // The output is written through a rename, which would replace the source for good.
+    if (auto input = tarnwick::cli::InputFiles(options.files).named_by(*options.output)) {
+      std::fprintf(stderr, "tarnwick: cannot write %s: it is the input file %s\n",
+                   options.output->c_str(), input->c_str());
+      return kFailure;
+    }
+  }
   const std::optional<std::string> source = tarnwick::cli::read_source(path);
   if (!source) return kFailure;
   const std::string name = tarnwick::cli::shown_name(path);

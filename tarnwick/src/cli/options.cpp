@@ -36,7 +36,7 @@ const char* const kUsage =
     "  -o, --output FILE\n"
     "                   write to FILE, replaced whole or left as it was: .dot or .gv for DOT,\n"
     "                   .tex for TikZ, .mmd for Mermaid, or .svg, .png, .pdf for a picture laid\n"
-    "                   out and drawn with Graphviz\n"
+    "                   out and drawn with Graphviz; - is standard output\n"
     "  --scale N        a PNG's resolution, N times 96 pixels per inch (default 2)\n"
     "  --verbose        when the conversion fails, also print tarnwick's own message (for a\n"
     "                   bug report; it may list the whole flow graph)\n"
@@ -54,6 +54,8 @@ const char* const kUsage =
     "memory runs out, or --list finds no function in a file, 2 on a usage error.\n";
 
 namespace {
+
+constexpr std::string_view kStandardOutput = "-";
 
 const char* flag_of(const Options& options) {
   if (options.picture == Picture::Svg) return "'--svg'";
@@ -114,7 +116,12 @@ std::optional<std::string> conflict(const Options& o, bool output_dir_given, boo
     const std::string mode = o.action == Action::List ? "'--list'" : "'--all'";
     if (o.function) return "option '--function' does not go with " + mode;
     if (o.line) return "option '--line' does not go with " + mode;
-    if (o.output) return "option '--output' does not go with " + mode;
+    if (o.output && o.action == Action::All && *o.output == kStandardOutput)
+      return "option '--output -' (standard output) does not go with '--all', which writes a "
+             "file for each function into --output-dir";
+    // --list writes its one text to standard output, which "-" names.
+    if (o.output && *o.output != kStandardOutput)
+      return "option '--output' does not go with " + mode;
   }
   if (o.action == Action::All && !output_dir_given)
     return "option '--all' needs '--output-dir DIR'";
@@ -217,6 +224,8 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
     return std::unexpected("more than one FILE: '" + files[0] + "' and '" + files[1] + "'");
   if (auto why = conflict(options, output_dir_given, jobs_given)) return std::unexpected(*why);
   if (!files.empty()) options.files = std::move(files);
+  // "-o -" is standard output, where the text goes without -o.
+  if (options.output == kStandardOutput) options.output.reset();
   if (options.output) {
     if (auto applied = apply_output_name(options, options.format != Format::Dot || options.picture);
         !applied)
