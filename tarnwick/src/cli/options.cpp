@@ -51,7 +51,7 @@ const char* const kUsage =
     "  --version        show the version and exit\n"
     "\n"
     "Exit status: 0 on success, 1 when a conversion fails, a file cannot be read or written,\n"
-    "memory runs out, or --list finds no function in a file, 2 on a usage error.\n";
+    "memory runs out, or --list or --all finds no function in a file, 2 on a usage error.\n";
 
 namespace {
 
