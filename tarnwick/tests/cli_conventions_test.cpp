@@ -228,5 +228,36 @@ TEST(CommandConventions, PngOfNoPixelOrOfGigabytesIsRefused) {
   EXPECT_TRUE(tiny.out.starts_with("\x89PNG\r\n\x1a\n"));
 }
 
+// A PNG or PDF for standard output is refused while that is a terminal, whose display its bytes
+// would garble; an SVG is text and comes, and a redirection or -o takes any picture.
+TEST(CommandConventions, BinaryPicturesAreNotWrittenToATerminal) {
+  testing::TempDir dir;
+  write_file(dir.path() / "prog.cpp", kProgram);
+  // `script` runs the command with a terminal for its standard output and error.
+  auto on_terminal = [&](const std::string& options) {
+    return run_process(
+        {"script", "-qec", "'" + std::string(kCommand) + "' " + options + " prog.cpp", "/dev/null"},
+        "", dir.path());
+  };
+  for (const char* options : {"--png", "--pdf", "--png -o -"}) {
+    const auto refused = on_terminal(options);
+    EXPECT_EQ(refused.status, 1) << options;
+    const std::string kind = std::string_view(options).starts_with("--png") ? "PNG" : "PDF";
+    EXPECT_EQ(refused.out, "tarnwick: a " + kind +
+                               " picture is not written to a terminal; -o FILE or a redirection "
+                               "takes it\r\n")
+        << options;
+  }
+  const auto svg = on_terminal("--svg");
+  EXPECT_EQ(svg.status, 0);
+  EXPECT_NE(svg.out.find("<svg"), std::string::npos);
+  const auto file = on_terminal("--png -o chart.png");
+  EXPECT_EQ(file.status, 0) << file.out;
+  EXPECT_TRUE(read_file(dir.path() / "chart.png").starts_with("\x89PNG"));
+  const auto redirected = on_terminal("--pdf > chart.pdf");
+  EXPECT_EQ(redirected.status, 0) << redirected.out;
+  EXPECT_TRUE(read_file(dir.path() / "chart.pdf").starts_with("%PDF-"));
+}
+
 }  // namespace
 }  // namespace tarnwick
