@@ -20,12 +20,15 @@ constexpr std::size_t kMaxPiece = 16000;
 
 // What a byte of a label becomes between its quotes. Graphviz reads a backslash in a quoted
 // string as an escape, so a backslash is doubled as well as a quote escaped, and the label shows
-// the statement as written; control characters it cannot carry become blanks.
-enum class LabelByte : std::uint8_t { Kept, Escaped, Blanked };
+// the statement as written; control characters it cannot carry become blanks. Graphviz breaks a
+// label's line at a line feed only (a carriage return stays in the drawn text, as "&#13;" in
+// SVG), so a CR LF or a lone CR becomes the line feed that a file with LF line ends gives.
+enum class LabelByte : std::uint8_t { Kept, Escaped, Blanked, CarriageReturn };
 constexpr std::array<LabelByte, 256> kLabelBytes = [] {
   std::array<LabelByte, 256> bytes{};
   for (unsigned c = 0; c < 256; ++c) {
     bytes[c] = c == '\\' || c == '"'                             ? LabelByte::Escaped
+               : c == '\r'                                       ? LabelByte::CarriageReturn
                : is_stray_control(static_cast<unsigned char>(c)) ? LabelByte::Blanked
                                                                  : LabelByte::Kept;
   }
@@ -34,6 +37,21 @@ constexpr std::array<LabelByte, 256> kLabelBytes = [] {
 
 LabelByte label_byte(char c) {
   return kLabelBytes[static_cast<unsigned char>(c)];
+}
+
+// What the byte at `i` of `text` is written as; nothing for the CR of a CR LF.
+std::string_view label_bytes(std::string_view text, std::size_t i) {
+  switch (label_byte(text[i])) {
+    case LabelByte::Kept:
+      return text.substr(i, 1);
+    case LabelByte::Escaped:
+      return text[i] == '"' ? "\\\"" : "\\\\";
+    case LabelByte::Blanked:
+      return " ";
+    case LabelByte::CarriageReturn:
+      return i + 1 < text.size() && text[i + 1] == '\n' ? "" : "\n";
+  }
+  return {};
 }
 
 // Writes the content of a label's quotes piece by piece.
@@ -47,8 +65,8 @@ class LabelWriter {
       append_uncut(text);
       return;
     }
-    for (char c : text) {
-      const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
       // A piece ends only before the first byte of a character, leaving room for a whole
       // character or an escape pair (a run of stray continuation bytes is cut at the limit).
       const bool starts_character = (byte & 0xC0) != 0x80;
@@ -56,13 +74,9 @@ class LabelWriter {
         out_ += "\" + \"";
         piece_ = 0;
       }
-      const LabelByte kind = label_byte(c);
-      if (kind == LabelByte::Escaped) {
-        out_ += '\\';
-        ++piece_;
-      }
-      out_ += kind == LabelByte::Blanked ? ' ' : c;
-      ++piece_;
+      const std::string_view written = label_bytes(text, i);
+      out_ += written;
+      piece_ += written.size();
     }
   }
 
@@ -78,13 +92,7 @@ class LabelWriter {
           std::find_if(text.begin() + i, text.end(), needs_change) - text.begin();
       out_.append(text.substr(i, run - i));
       if (run == text.size()) break;
-      const char c = text[run];
-      if (label_byte(c) == LabelByte::Escaped) {
-        out_ += '\\';
-        out_ += c;
-      } else {
-        out_ += ' ';
-      }
+      out_ += label_bytes(text, run);
       i = run + 1;
     }
     piece_ += out_.size() - before;
@@ -109,10 +117,12 @@ class LineWriter {
   void put_index(NodeIndex index) { end_ = std::to_chars(end_, end_ + 10, index).ptr; }
   // A label of at most kShortLabel bytes, as LabelWriter writes it.
   void put_short_label(std::string_view text) {
-    for (char c : text) {
-      const LabelByte kind = label_byte(c);
-      if (kind == LabelByte::Escaped) *end_++ = '\\';
-      *end_++ = kind == LabelByte::Blanked ? ' ' : c;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (label_byte(c) == LabelByte::Kept)
+        *end_++ = c;
+      else
+        put(label_bytes(text, i));
     }
   }
   char* end() const { return end_; }

@@ -16,8 +16,8 @@ namespace tarnwick {
 std::expected<std::string, ConversionError> write_dot(const Graph& graph, bool curly);
 
 // Returns `text` fit to stand between the double quotes of a DOT label: every backslash and
-// every double quote gets a backslash before it, and control characters other than tabs and
-// line breaks become blanks. A text longer than 16,000 bytes comes as quoted pieces joined by
+// every double quote gets a backslash before it, each line break (CR LF, CR or LF) becomes a line
+// feed, and control characters other than tabs become blanks. A text longer than 16,000 bytes comes as quoted pieces joined by
 // `" + "`, never cut inside a character or an escape; nothing else changes.
 std::string escape_dot_label(std::string_view text);
 

@@ -56,7 +56,7 @@ TEST(EscapeDotLabel, DoublesBackslashesAndEscapesQuotesOnly) {
       {R"(printf("\"%s\"", s);)", R"(printf(\"\\\"%s\\\"\", s);)"},
       {R"(c = '\\';)", R"(c = '\\\\';)"},
       {"f(a,\n  b);", "f(a,\n  b);"},
-      {"x\t= \"\xE6\xBC\xA2\xE5\xAD\x97\";\r", "x\t= \\\"\xE6\xBC\xA2\xE5\xAD\x97\\\";\r"},
+      {"x\t= \"\xE6\xBC\xA2\xE5\xAD\x97\";", "x\t= \\\"\xE6\xBC\xA2\xE5\xAD\x97\\\";"},
       {"{ } < > | & ; %", "{ } < > | & ; %"},
   };
   for (const Case& c : cases) EXPECT_EQ(escape_dot_label(c.text), c.label) << c.text;
@@ -70,8 +70,23 @@ TEST(EscapeDotLabel, BlanksControlCharactersButTabsAndLineBreaks) {
   const Case cases[] = {
       {"s = \"a\0b\";"s, "s = \\\"a b\\\";"},
       {"\x01\x08\x0b\x0c\x0e\x1b\x1f\x7f", "        "},
-      {"a\tb\nc\r\nd\re", "a\tb\nc\r\nd\re"},
+      {"a\tb\nc", "a\tb\nc"},
       {"\xc2\x85 \xc3\xa9", "\xc2\x85 \xc3\xa9"},  // no control character below 0x80
+  };
+  for (const Case& c : cases) EXPECT_EQ(escape_dot_label(c.text), c.label) << c.text;
+}
+
+// Graphviz breaks a label's line at a line feed alone; a CR would stay in the drawn text.
+TEST(EscapeDotLabel, EveryLineBreakBecomesALineFeed) {
+  struct Case {
+    std::string_view text, label;
+  };
+  const Case cases[] = {
+      {"f(a,\r\n  b);", "f(a,\n  b);"},
+      {"f(a,\r  b);", "f(a,\n  b);"},
+      {"a\r\r\nb\n\rc\r", "a\n\nb\n\nc\n"},
+      {"\r\n\"\r\n", "\n\\\"\n"},
+      {"\r", "\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(escape_dot_label(c.text), c.label) << c.text;
 }
@@ -141,6 +156,26 @@ TEST(WriteDot, EscapesStatementAndConditionTexts) {
             "D2 [shape=diamond, label=\"s == \\\"\\\\\\\\\\\"?\"];\n"
             "D3 [shape=box, label=\"puts(\\\"a\\\\n\\\");\nx++;\"];\n"
             "}\n");
+}
+
+// A text with CR LF or CR line breaks is written as the same text with LF line breaks, short
+// (written with its line), long, and cut into pieces, where a cut may fall inside a CR LF.
+TEST(WriteDot, LineBreaksOfOtherSystemsAreWrittenAsLineFeeds) {
+  for (const std::size_t lines : {2, 300, 7001}) {
+    std::string lf, crlf, cr;
+    for (std::size_t i = 0; i < lines; ++i) {
+      const std::string line = "x" + std::to_string(i % 10) + "();";
+      lf += line + "\n";
+      crlf += line + "\r\n";
+      cr += line + "\r";
+    }
+    auto dot = [](const std::string& text) {
+      return write_dot(slot_graph({N::begin(), N::end(), N::node(text), N::choice(text)}, {}), true)
+          .value();
+    };
+    EXPECT_EQ(dot(crlf), dot(lf)) << lines;
+    EXPECT_EQ(dot(cr), dot(lf)) << lines;
+  }
 }
 
 // Short labels are written with their line at once and long ones piece by piece: both give the

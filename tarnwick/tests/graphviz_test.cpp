@@ -56,7 +56,9 @@ TEST(Graphviz, ShowsEveryStatementAsWritten) {
        "printf(\"%d\\n\",\n       x,\n  y);",
        {"printf(\"%d\\n\",\n       x,\n  y);"}},
       {"runs of blanks", "x  =   1;", {"x  =   1;"}},
-      {"line breaks of other systems", "f(a,\r\n  b);", {"f(a,\r\n  b);"}},
+      {"line breaks of other systems",
+       "f(a,\r\n  b);\rg(c,\r  d);",
+       {"f(a,\n  b);", "g(c,\n  d);"}},
       {"self-loop", "for (;;) {}", {"true?"}},
       {"loop back to a condition", R"(while (*p != '\0') p++;)", {R"((*p != '\0')?)", "p++;"}},
   };

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/input_files.h"
 #include "cli/left_out_notes.h"
 #include "cli/output_names.h"
 #include "cli/picture_process.h"
@@ -157,6 +158,8 @@ int run_all(const Options& options) {
     ::unlink(trial->c_str());
   }
   const std::vector<std::string>& files = options.files;
+  // A chart named like a source in DIR must not replace it.
+  const InputFiles inputs(files);
   // The largest files first, so that no long one starts last.
   std::vector<std::size_t> order(files.size());
   std::iota(order.begin(), order.end(), 0);
@@ -203,7 +206,7 @@ int run_all(const Options& options) {
                     : options.format == Format::Tikz    ? ".tex"
                     : options.format == Format::Mermaid ? ".mmd"
                                                         : ".dot");
-  std::size_t charted = 0, failed = 0, files_read = 0, unreadable = 0;
+  std::size_t charted = 0, failed = 0, files_read = 0, unreadable = 0, without_functions = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::unique_lock lock(mutex);
     while (!outcomes[i]) {
@@ -221,11 +224,21 @@ int run_all(const Options& options) {
     }
     ++files_read;
     const std::string shown = shown_name(files[i]);
+    // As --list says it: a file of no function is most likely not the one meant.
+    if (outcome.functions.empty()) {
+      ++without_functions;
+      clear_progress();
+      std::fprintf(stderr, "%s: error: no function definition found\n", shown.c_str());
+      continue;
+    }
     for (Outcome& f : outcome.functions) {
       const fs::path target = dir / names.next(f.qualified_name);
-      if (!f.temporary.empty() && std::rename(f.temporary.c_str(), target.c_str()) != 0) {
-        f.error = "cannot write " + target.string() + ": " + std::strerror(errno);
-        ::unlink(f.temporary.c_str());
+      if (!f.temporary.empty()) {
+        if (auto input = inputs.named_by(target))
+          f.error = "cannot write " + target.string() + ": it is the input file " + *input;
+        else if (std::rename(f.temporary.c_str(), target.c_str()) != 0)
+          f.error = "cannot write " + target.string() + ": " + std::strerror(errno);
+        if (!f.error.empty()) ::unlink(f.temporary.c_str());
       }
       if (f.error.empty()) {
         ++charted;
@@ -246,9 +259,11 @@ int run_all(const Options& options) {
   std::string summary = "charted " + counted(charted, "function", "functions") + " in " +
                         counted(files_read, "file", "files") + ", " + with_separators(failed) +
                         " failed";
+  if (without_functions > 0)
+    summary += ", " + counted(without_functions, "file", "files") + " without any function";
   if (unreadable > 0) summary += ", " + counted(unreadable, "file", "files") + " not read";
   std::fprintf(stderr, "%s\n", summary.c_str());
-  return failed == 0 && unreadable == 0 ? 0 : 1;
+  return failed == 0 && unreadable == 0 && without_functions == 0 ? 0 : 1;
 }
 
 }  // namespace tarnwick::cli

@@ -1,4 +1,6 @@
 // The `tarnwick` command: the flowchart of one function of a C or C++ file, on standard output.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "cli/chart_all.h"
 #include "cli/chart_one.h"
+#include "cli/input_files.h"
 #include "cli/left_out_notes.h"
 #include "cli/list.h"
 #include "cli/options.h"
@@ -23,6 +26,7 @@
 namespace {
 
 using tarnwick::cli::Options;
+using tarnwick::cli::Picture;
 
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
@@ -59,6 +63,23 @@ int deliver(const Options& options, std::string text) {
 
 int convert(const Options& options) {
   const std::string& path = options.files.front();
+  // Binary bytes would only garble the terminal (as gzip, tarnwick refuses them there).
+  if (!options.output && (options.picture == Picture::Png || options.picture == Picture::Pdf) &&
+      isatty(STDOUT_FILENO) == 1) {
+    std::fprintf(stderr,
+                 "tarnwick: a %s picture is not written to a terminal; -o FILE or a redirection "
+                 "takes it\n",
+                 options.picture == Picture::Png ? "PNG" : "PDF");
+    return kFailure;
+  }
+  if (options.output) {
+    // The output is written through a rename, which would replace the source for good.
+    if (auto input = tarnwick::cli::InputFiles(options.files).named_by(*options.output)) {
+      std::fprintf(stderr, "tarnwick: cannot write %s: it is the input file %s\n",
+                   options.output->c_str(), input->c_str());
+      return kFailure;
+    }
+  }
   const std::optional<std::string> source = tarnwick::cli::read_source(path);
   if (!source) return kFailure;
   const std::string name = tarnwick::cli::shown_name(path);

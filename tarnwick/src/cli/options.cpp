@@ -36,7 +36,7 @@ const char* const kUsage =
     "  -o, --output FILE\n"
     "                   write to FILE, replaced whole or left as it was: .dot or .gv for DOT,\n"
     "                   .tex for TikZ, .mmd for Mermaid, or .svg, .png, .pdf for a picture laid\n"
-    "                   out and drawn with Graphviz\n"
+    "                   out and drawn with Graphviz; - is standard output\n"
     "  --scale N        a PNG's resolution, N times 96 pixels per inch (default 2)\n"
     "  --verbose        when the conversion fails, also print tarnwick's own message (for a\n"
     "                   bug report; it may list the whole flow graph)\n"
@@ -51,9 +51,11 @@ const char* const kUsage =
     "  --version        show the version and exit\n"
     "\n"
     "Exit status: 0 on success, 1 when a conversion fails, a file cannot be read or written,\n"
-    "memory runs out, or --list finds no function in a file, 2 on a usage error.\n";
+    "memory runs out, or --list or --all finds no function in a file, 2 on a usage error.\n";
 
 namespace {
+
+constexpr std::string_view kStandardOutput = "-";
 
 const char* flag_of(const Options& options) {
   if (options.picture == Picture::Svg) return "'--svg'";
@@ -99,6 +101,11 @@ std::expected<double, std::string> scale_of(std::string_view text) {
   return scale;
 }
 
+// Whether `arg` is the option `name` that takes a value, alone or as "NAME=VALUE".
+bool takes_value(std::string_view arg, std::string_view name) {
+  return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
+}
+
 std::optional<std::size_t> positive_number(std::string_view text) {
   std::size_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -114,7 +121,12 @@ std::optional<std::string> conflict(const Options& o, bool output_dir_given, boo
     const std::string mode = o.action == Action::List ? "'--list'" : "'--all'";
     if (o.function) return "option '--function' does not go with " + mode;
     if (o.line) return "option '--line' does not go with " + mode;
-    if (o.output) return "option '--output' does not go with " + mode;
+    if (o.output && o.action == Action::All && *o.output == kStandardOutput)
+      return "option '--output -' (standard output) does not go with '--all', which writes a "
+             "file for each function into --output-dir";
+    // --list writes its one text to standard output, which "-" names.
+    if (o.output && *o.output != kStandardOutput)
+      return "option '--output' does not go with " + mode;
   }
   if (o.action == Action::All && !output_dir_given)
     return "option '--all' needs '--output-dir DIR'";
@@ -131,7 +143,30 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
   std::vector<std::string> files;
   bool only_files = false;  // after "--"
   bool listing = false, charting_all = false, output_dir_given = false, jobs_given = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  // The values given so far, by option: only one value of an option counts, so a second one
+  // that differs is refused rather than silently dropped.
+  std::vector<std::pair<std::string_view, std::string_view>> given;
+  std::optional<std::string> given_twice;
+  std::size_t i = 0;
+  // The value of the option `name`, written "NAME=VALUE" in `arg` or "NAME VALUE" (i moves on
+  // to it); nothing when the arguments end first.
+  auto value_of = [&](std::string_view name,
+                      std::string_view arg) -> std::optional<std::string_view> {
+    std::string_view value;
+    if (arg.size() > name.size())
+      value = arg.substr(name.size() + 1);
+    else if (++i < args.size())
+      value = args[i];
+    else
+      return std::nullopt;
+    for (const auto& [option, earlier] : given)
+      if (option == name && earlier != value && !given_twice)
+        given_twice = "option '" + std::string(name) + "' given twice, as '" +
+                      std::string(earlier) + "' and '" + std::string(value) + "'";
+    given.emplace_back(name, value);
+    return value;
+  };
+  for (; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const bool is_option = !only_files && arg.size() > 1 && arg[0] == '-';
     if (is_option && arg == "--") {
@@ -164,50 +199,44 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
       listing = true;
     } else if (is_option && arg == "--all") {
       charting_all = true;
-    } else if (is_option && (arg == "--line" || arg.starts_with("--line="))) {
-      if (arg == "--line" && ++i == args.size())
-        return std::unexpected("option '--line' needs a line number N (1 or more)");
-      options.line = positive_number(arg == "--line" ? args[i] : arg.substr(arg.find('=') + 1));
+    } else if (is_option && takes_value(arg, "--line")) {
+      const auto value = value_of("--line", arg);
+      options.line = value ? positive_number(*value) : std::nullopt;
       if (!options.line)
         return std::unexpected("option '--line' needs a line number N (1 or more)");
-    } else if (is_option && (arg == "--output-dir" || arg.starts_with("--output-dir="))) {
-      if (arg == "--output-dir" && ++i == args.size())
-        return std::unexpected("option '--output-dir' needs a DIR");
-      options.output_dir = arg == "--output-dir" ? args[i] : arg.substr(arg.find('=') + 1);
-      if (options.output_dir.empty()) return std::unexpected("option '--output-dir' needs a DIR");
+    } else if (is_option && takes_value(arg, "--output-dir")) {
+      const auto value = value_of("--output-dir", arg);
+      if (!value || value->empty()) return std::unexpected("option '--output-dir' needs a DIR");
+      options.output_dir = *value;
       output_dir_given = true;
-    } else if (is_option && (arg == "--jobs" || arg.starts_with("--jobs="))) {
-      if (arg == "--jobs" && ++i == args.size())
-        return std::unexpected("option '--jobs' needs a number N (1 to 4096)");
-      const auto jobs = positive_number(arg == "--jobs" ? args[i] : arg.substr(arg.find('=') + 1));
+    } else if (is_option && takes_value(arg, "--jobs")) {
+      const auto value = value_of("--jobs", arg);
+      const auto jobs = value ? positive_number(*value) : std::nullopt;
       if (!jobs || *jobs > 4096)
         return std::unexpected("option '--jobs' needs a number N (1 to 4096)");
       options.jobs = static_cast<unsigned>(*jobs);
       jobs_given = true;
     } else if (is_option && arg == "--all-statements") {
       options.all_statements = true;
-    } else if (is_option && arg == "--function") {
-      if (++i == args.size()) return std::unexpected("option '--function' needs a NAME");
-      options.function = args[i];
-    } else if (is_option && arg.starts_with("--function=")) {
-      options.function = std::string(arg.substr(arg.find('=') + 1));
-    } else if (is_option && (arg == "-o" || arg == "--output")) {
-      if (++i == args.size())
-        return std::unexpected("option '" + std::string(arg) + "' needs a FILE");
-      options.output = args[i];
-    } else if (is_option && arg.starts_with("--output=")) {
-      options.output = std::string(arg.substr(arg.find('=') + 1));
-    } else if (is_option && arg == "--scale") {
-      if (++i == args.size()) return std::unexpected("option '--scale' needs a number");
-      scale = args[i];
-    } else if (is_option && arg.starts_with("--scale=")) {
-      scale = std::string(arg.substr(arg.find('=') + 1));
+    } else if (is_option && takes_value(arg, "--function")) {
+      const auto value = value_of("--function", arg);
+      if (!value || value->empty()) return std::unexpected("option '--function' needs a NAME");
+      options.function = *value;
+    } else if (is_option && (arg == "-o" || takes_value(arg, "--output"))) {
+      const auto value = value_of("--output", arg == "-o" ? "--output" : arg);
+      if (!value) return std::unexpected("option '" + std::string(arg) + "' needs a FILE");
+      options.output = *value;
+    } else if (is_option && takes_value(arg, "--scale")) {
+      const auto value = value_of("--scale", arg);
+      if (!value) return std::unexpected("option '--scale' needs a number");
+      scale = *value;
     } else if (is_option) {
       return std::unexpected("unknown option '" + std::string(arg) + "'");
     } else {
       files.emplace_back(arg);
     }
   }
+  if (given_twice) return std::unexpected(*given_twice);
   if (listing && charting_all)
     return std::unexpected("options '--list' and '--all' exclude each other");
   if (options.action == Options::Action::Convert && listing) options.action = Options::Action::List;
@@ -217,6 +246,8 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
     return std::unexpected("more than one FILE: '" + files[0] + "' and '" + files[1] + "'");
   if (auto why = conflict(options, output_dir_given, jobs_given)) return std::unexpected(*why);
   if (!files.empty()) options.files = std::move(files);
+  // "-o -" is standard output, where the text goes without -o.
+  if (options.output == kStandardOutput) options.output.reset();
   if (options.output) {
     if (auto applied = apply_output_name(options, options.format != Format::Dot || options.picture);
         !applied)

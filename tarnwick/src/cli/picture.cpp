@@ -52,6 +52,9 @@ const char* renderer_of(Picture picture) {
 // Graphviz's cairo bitmaps end below 32,767 pixels a side; past that it shrinks the whole
 // picture to fit, with a warning of its own on standard error, into an unreadable strip.
 constexpr double kMostPngPixels = 32767;
+// Graphviz's cairo holds the whole bitmap in memory, four bytes a pixel: within the sides above it
+// could take 4 GiB (and minutes), once for each renderer of --all.
+constexpr double kMostPngArea = 1 << 28;
 // Graphviz pads the layout by 4 points on every side.
 constexpr double kPadPoints = 4;
 
@@ -95,17 +98,24 @@ std::expected<std::string, std::string> render_picture(std::string_view dot, Pic
     const double pixels_a_point = 96 * scale / 72;
     const double columns = std::round((box.UR.x - box.LL.x + 2 * kPadPoints) * pixels_a_point);
     const double rows = std::round((box.UR.y - box.LL.y + 2 * kPadPoints) * pixels_a_point);
+    const std::string size =
+        "the PNG would be " + with_separators(columns) + " × " + with_separators(rows) + " pixels";
     if (columns >= kMostPngPixels || rows >= kMostPngPixels)
-      return std::unexpected("the PNG would be " + with_separators(columns) + " × " +
-                             with_separators(rows) +
-                             " pixels, more than Graphviz draws (32,767 a side); a smaller "
+      return std::unexpected(size +
+                             ", more than Graphviz draws (32,767 a side); a smaller "
                              "--scale, --pdf or --svg holds it whole");
+    if (columns * rows > kMostPngArea)
+      return std::unexpected(size +
+                             ", more than tarnwick draws at once (268,435,456, a gigabyte of "
+                             "memory); a smaller --scale, --pdf or --svg holds it whole");
+    // Graphviz draws nothing at all then, and says nothing.
+    if (columns < 1 || rows < 1) return std::unexpected(size + "; a larger --scale draws it");
   }
   char* data = nullptr;
   unsigned int length = 0;
   const int rendered = gvRenderData(gvc.get(), graph.get(), renderer_of(picture), &data, &length);
   std::unique_ptr<char, DataDeleter> owned(data);
-  if (rendered != 0 || !data) return graphviz_failure("draw the chart");
+  if (rendered != 0 || !data || length == 0) return graphviz_failure("draw the chart");
   // A page larger than viewers open (a chart of a few hundred statements) is shown as pages
   // they do.
   if (picture == Picture::Pdf) return files::fit_pdf_pages(std::string(data, length));
