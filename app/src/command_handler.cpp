@@ -157,6 +157,16 @@ Answer Commands::handle(std::string_view name, std::string_view args_json) {
     return std::unexpected("command " + std::string(name) + " not found");
   const auto args = read_args(name, args_json);
   if (!args) return std::unexpected(args.error());
+  if (name == kListFunctions) {
+    // The text of the chart asked for just before, which the page need not post again.
+    const auto of_last_chart = read_optional_argument<bool>(name, *args, "code_of_last_chart");
+    if (!of_last_chart) return std::unexpected(of_last_chart.error());
+    if (of_last_chart->value_or(false) && !args->contains("code")) {
+      const auto latest = restored_.latest();
+      if (!latest) return std::unexpected(invalid_args("code", name, "no chart was asked for yet"));
+      return list_functions_of(*latest);
+    }
+  }
   const auto code = read_code(name, *args);
   if (!code) return std::unexpected(code.error());
   if (name == kListFunctions) return list_functions_of(*code);

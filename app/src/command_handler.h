@@ -24,6 +24,9 @@ class Commands {
   // - `list_functions` answers the JSON array of every function definition of `code`, each
   //   {"name", "qualified_name", "signature", "line", "column", "definition": {"begin", "end"},
   //   "body": {"begin", "end"}} (UTF-8 byte offsets) as tarnwick::list_functions gives them.
+  //   With `code_of_last_chart` true and no `code`, it lists the code of the latest
+  //   generate_chart or generate_graphviz call (a failure when there was none), so a big text
+  //   is not sent twice.
   // - `chart_text` answers the chart, by `code` and the function choice of `generate_chart`,
   //   as DOT, TikZ or Mermaid text (chart_text.h).
   // - `take_restored_text` answers the JSON text null, or once after page_restarted()

@@ -416,6 +416,37 @@ TEST(ChartByPositionTest, ChartsEveryListedFunctionOverloadsIncluded) {
   EXPECT_EQ(charted, expected);
 }
 
+// The page lists the functions of the text it just sent for charting without sending it again.
+TEST(ListFunctionsTest, ListsTheCodeOfTheLatestChartWhenAskedSo) {
+  Commands commands;
+  const std::string list = "list_functions";
+  const std::string of_last_chart = R"({"code_of_last_chart": true})";
+  EXPECT_EQ(answer_of(commands, list, of_last_chart),
+            Fail("invalid args `code` for command `list_functions`: no chart was asked for yet"));
+  const auto names = [&](std::string_view args) {
+    const auto answer = commands.handle(list, args);
+    std::vector<std::string> listed;
+    if (!answer) return std::vector<std::string>{answer.error()};
+    for (const auto& f : nlohmann::json::parse(*answer)) listed.push_back(f.at("qualified_name"));
+    return listed;
+  };
+  answer_of(commands, "generate_chart", code_args("int f() { a(); }\nint main() { b(); }"));
+  EXPECT_EQ(names(of_last_chart), (std::vector<std::string>{"f", "main"}));
+  // A failed chart was sent all the same; chart_text charts nothing for the page to list.
+  answer_of(commands, "generate_graphviz", code_args("// 流程\nint g() {}"));
+  answer_of(commands, "chart_text", R"({"code": "int h() {}", "format": "dot"})");
+  EXPECT_EQ(names(of_last_chart), (std::vector<std::string>{"g"}));
+  // A code sent along is listed, and the flag false asks for it as before.
+  EXPECT_EQ(names(R"({"code_of_last_chart": true, "code": "int k() {}"})"),
+            (std::vector<std::string>{"k"}));
+  EXPECT_EQ(answer_of(commands, list, R"({"code_of_last_chart": false})"),
+            Fail("invalid args `code` for command `list_functions`: "
+                 "[json.exception.out_of_range.403] key 'code' not found"));
+  EXPECT_EQ(answer_of(commands, list, R"({"code_of_last_chart": 1})"),
+            Fail("invalid args `code_of_last_chart` for command `list_functions`: "
+                 "[json.exception.type_error.302] type must be boolean, but is number"));
+}
+
 Answer restored(std::string_view code) {
   return Ok(nlohmann::json{
       {"code", code}, {"notice", "The editor's page stopped unexpectedly; your text was restored."}}

@@ -4,7 +4,7 @@ namespace tarnwick::app {
 
 void RestoredText::remember(std::string_view code) {
   std::lock_guard lock(mutex_);
-  latest_ = std::string(code);
+  latest_ = std::make_shared<const std::string>(code);
 }
 
 void RestoredText::page_restarted() {
@@ -16,6 +16,12 @@ std::optional<std::string> RestoredText::take() {
   std::lock_guard lock(mutex_);
   if (!restarted_) return std::nullopt;
   restarted_ = false;
+  if (!latest_) return std::nullopt;
+  return *latest_;
+}
+
+std::shared_ptr<const std::string> RestoredText::latest() {
+  std::lock_guard lock(mutex_);
   return latest_;
 }
 

@@ -1,6 +1,7 @@
 // The text the page had before its process was lost, kept so that a reloaded page gets it back.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,9 +20,12 @@ class RestoredText {
   // The latest text once after page_restarted(), while one was remembered; nothing otherwise.
   std::optional<std::string> take();
 
+  // The latest text the page sent for charting, shared rather than copied; null before any.
+  std::shared_ptr<const std::string> latest();
+
  private:
   std::mutex mutex_;  // calls come from the window's thread and the conversion thread
-  std::optional<std::string> latest_;
+  std::shared_ptr<const std::string> latest_;
   bool restarted_ = false;
 };
 

@@ -64,6 +64,34 @@ describe('the dark theme', () => {
     await expect.poll(() => colours().then((c) => c.editorTheme)).toBe('cm-s-material-darker')
   })
 
+  it('shows the chart on the ground of the view around it, not as a slab of another shade', async () => {
+    await page.emulateMedia({ colorScheme: 'dark' })
+    await page.waitForSelector('#img > svg')
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))))
+    const view = await page.locator('.chart-view').boundingBox()
+    const picture = await page.locator('#img > svg').boundingBox()
+    // The sample's chart stands in the middle, narrower than the view: a corner of its ground
+    // (Graphviz's margin, no stroke there), and the view left of it.
+    expect(picture.x).toBeGreaterThan(view.x + 8)
+    const png = await page.screenshot({ clip: view })
+    const points = [
+      [picture.x - view.x + 2, picture.y - view.y + 2],
+      [4, view.height / 2],
+    ]
+    const [ground, around] = await page.evaluate(async ([data, points]) => {
+      const image = new Image()
+      image.src = `data:image/png;base64,${data}`
+      await image.decode()
+      const canvas = document.createElement('canvas')
+      Object.assign(canvas, { width: image.width, height: image.height })
+      const context = canvas.getContext('2d')
+      context.drawImage(image, 0, 0)
+      return points.map(([x, y]) => [...context.getImageData(Math.round(x), Math.round(y), 1, 1).data.slice(0, 3)])
+    }, [png.toString('base64'), points])
+    expect(ground).toEqual([33, 33, 33])
+    expect(around).toEqual(ground)
+  })
+
   it('saves the chart black on white, as Graphviz drew it', async () => {
     await page.emulateMedia({ colorScheme: 'dark' })
     await page.waitForSelector('#img > svg')

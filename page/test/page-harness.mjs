@@ -90,10 +90,11 @@ function chromiumOnPath() {
 // text that holds "int main", fail with the text after "FAIL:" when the code holds it, and
 // otherwise fail as the application does; generate_chart with function_at answers
 // window.standInShell.chartsAt[function_at]. list_functions answers
-// window.standInShell.outlines[code] (the application's form), else no functions.
+// window.standInShell.outlines[code] (the application's form), else no functions; with
+// code_of_last_chart, for the code of the last chart call; its arguments are kept in `listed`.
 // take_restored_text answers window.standInShell.restored.
 function installStandInShell({ sampleDot }) {
-  const log = { generated: [], dialogs: [], writes: [], answers: {}, outlines: {}, chartsAt: {}, restored: null, savePath: '/tmp/flowchart.svg', writeFailure: null }
+  const log = { generated: [], listed: [], lastChartCode: null, dialogs: [], writes: [], answers: {}, outlines: {}, chartsAt: {}, restored: null, savePath: '/tmp/flowchart.svg', writeFailure: null }
   window.standInShell = log
   const handler = (answer) => ({ postMessage: async (message) => answer(message) })
   const convert = (code) => {
@@ -107,8 +108,12 @@ function installStandInShell({ sampleDot }) {
     messageHandlers: {
       invoke: handler(async ({ cmd, args }) => {
         if (cmd === 'take_restored_text') return JSON.stringify(log.restored)
-        if (cmd === 'list_functions') return JSON.stringify(log.outlines[args.code] ?? [])
+        if (cmd === 'list_functions') {
+          log.listed.push(args)
+          return JSON.stringify(log.outlines[args.code_of_last_chart ? log.lastChartCode : args.code] ?? [])
+        }
         if (cmd !== 'generate_chart' && cmd !== 'generate_graphviz') throw new Error(`command ${cmd} not found`)
+        log.lastChartCode = args.code
         log.generated.push({ cmd, code: args.code, functionAt: args.function_at, at: performance.now() })
         const answer = Number.isInteger(args.function_at) ? log.chartsAt[args.function_at] : convert(args.code)
         if (cmd === 'generate_chart') return JSON.stringify(answer)

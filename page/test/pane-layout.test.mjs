@@ -128,6 +128,42 @@ describe.each(SIZES)('in a window of $width × $height', (size) => {
     expect(chart.top).toBeGreaterThanOrEqual(notice.bottom)
   })
 
+  it('shows an unfolded error listing in the chart pane, many lines at once, no line cut, clear of the controls', async () => {
+    const broken = 'int main() {\n  goto nowhere;\n}\n'
+    const listing = [
+      'unexpected outgoing edge: NodeIncidence { node: 7, successors: [8, 9], expected_successors: 1 }',
+      ...Array.from({ length: 400 }, (_, i) => `    ${i} [ label = "Statement ${i} with a label long enough to run past a narrow pane" ]`),
+    ].join('\n')
+    const explanation = { headline: "goto to undefined label 'nowhere'", note: 'no charted statement carries the label; statements left out of the chart (such as throw or try) take their labels with them' }
+    await page.evaluate(([code, answer]) => {
+      window.standInShell.answers[code] = answer
+      document.querySelector('.CodeMirror').CodeMirror.setValue(code)
+    }, [broken, { ok: false, message: listing, span: { offset: 15, length: 13 }, explanation }])
+    await page.click('.chart-error-details summary')
+    await settled()
+    const shown = await page.evaluate(() => {
+      const box = document.querySelector('.chart-error')
+      const pre = box.querySelector('pre')
+      const area = box.getBoundingClientRect()
+      const text = pre.getBoundingClientRect()
+      const lineHeight = parseFloat(getComputedStyle(pre).lineHeight) || 1.2 * parseFloat(getComputedStyle(pre).fontSize)
+      const summary = box.querySelector('summary').getBoundingClientRect()
+      return {
+        linesInView: (Math.min(area.bottom, text.bottom) - Math.max(area.top, text.top)) / lineHeight,
+        summaryInView: summary.top >= area.top && summary.bottom <= area.bottom,
+        cutSideways: box.scrollWidth > box.clientWidth || pre.scrollWidth > pre.clientWidth,
+      }
+    })
+    expect(shown.linesInView).toBeGreaterThanOrEqual(10)
+    expect(shown.summaryInView).toBe(true)
+    expect(shown.cutSideways).toBe(false)
+    const [panel] = await rects('.chart-error')
+    const controls = await rects('.function-picker-input, .function-picker-follow, .export-btn, .float-btn')
+    for (const control of controls) expect(overlap(panel, control), JSON.stringify({ panel, control })).toBe(false)
+    expect(panel.bottom).toBeLessThanOrEqual(size.height)
+    expect(await page.evaluate(() => document.scrollingElement.scrollHeight)).toBeLessThanOrEqual(size.height)
+  })
+
   it("lists each function's whole qualified name in the picker", async () => {
     await page.locator('.function-picker-input').click()
     const names = page.locator('.function-picker-options .function-option-name')

@@ -3,9 +3,11 @@
 // Key codes of the WebDriver key table used by callers.
 export const Key = Object.freeze({
   backspace: '\uE003',
+  tab: '\uE004',
   enter: '\uE007',
   shift: '\uE008',
   control: '\uE009',
+  escape: '\uE00C',
   end: '\uE010',
   home: '\uE011',
   left: '\uE012',

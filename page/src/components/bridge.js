@@ -5,9 +5,20 @@ import { validSyntaxError } from './syntax-error-answer.js'
 
 export { onShellEvent, provideAnswer } from '../shell.js'
 
+// The code of the latest chart call posted. The application keeps it, and a listing of the same
+// text refers to it rather than posting it once more (WebKit took 40–60 ms to post a 13 MB text,
+// on the page's thread). The calls are handled in the order they are posted, so the text the
+// application holds when it lists is this one.
+let lastChartCode = null
+
+function invokeChart(cmd, args) {
+  lastChartCode = args.code
+  return invoke(cmd, args)
+}
+
 // Resolves with the DOT text of the flowchart of `main` in `code`; rejects with the error text.
 export async function generateGraphviz(code) {
-  const result = await invoke('generate_graphviz', { code })
+  const result = await invokeChart('generate_graphviz', { code })
   console.log(result)
   return String(result)
 }
@@ -25,7 +36,7 @@ export async function generateGraphviz(code) {
 export async function generateChart(code, options = {}) {
   let answer
   try {
-    answer = JSON.parse(await invoke('generate_chart', chartArgs(code, options)))
+    answer = JSON.parse(await invokeChart('generate_chart', chartArgs(code, options)))
   } catch (failure) {
     return { ok: false, message: String(failure), span: null }
   }
@@ -51,11 +62,14 @@ export async function generateChart(code, options = {}) {
 // Resolves with the functions defined in `code`, in source order: [{ name, qualifiedName,
 // signature, line, column, definition: { begin, end }, body: { begin, end } }], offsets in
 // UTF-8 bytes, line and column from 1. Anything else the application answers, a refused call
-// included, is an empty list.
+// included, is an empty list. The text of the chart asked for last is not sent again.
 export async function listFunctions(code) {
   let answer
   try {
-    answer = JSON.parse(await invoke('list_functions', { code }))
+    const list = (args) => invoke('list_functions', args)
+    // Should the application not have that text, the listing asks again with it.
+    const text = code === lastChartCode ? list({ code_of_last_chart: true }).catch(() => list({ code })) : list({ code })
+    answer = JSON.parse(await text)
   } catch {
     return []
   }

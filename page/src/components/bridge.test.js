@@ -188,6 +188,27 @@ describe('listFunctions', () => {
     expect(shell.invoke.postMessage).toHaveBeenCalledWith({ cmd: 'list_functions', args: { code: 'int main() {}' } })
   })
 
+  it('sends no text it sent for charting last, and the text when the application lacks it', async () => {
+    const code = 'int f() {}\nint main() {}'
+    const shell = installStandInShell({
+      invoke: async ({ cmd }) => JSON.stringify(cmd === 'generate_chart' ? { ok: true, dot: 'digraph {}' } : [area]),
+    })
+    vi.spyOn(console, 'log').mockImplementation(() => {})
+    const listings = () => shell.invoke.postMessage.mock.calls.map(([m]) => m).filter((m) => m.cmd === 'list_functions')
+    await generateChart(code, { functionAt: 4 })
+    await expect(listFunctions(code)).resolves.toEqual([areaEntry])
+    expect(listings()).toEqual([{ cmd: 'list_functions', args: { code_of_last_chart: true } }])
+    // Another text than the chart's is sent.
+    await listFunctions('int g() {}')
+    expect(listings().at(-1)).toEqual({ cmd: 'list_functions', args: { code: 'int g() {}' } })
+    // Refused, the listing is asked for again with the text.
+    await generateChart('int h() {}')
+    shell.invoke.postMessage.mockClear()
+    shell.invoke.postMessage.mockImplementationOnce(async () => Promise.reject(new Error('no chart was asked for yet')))
+    await expect(listFunctions('int h() {}')).resolves.toEqual([areaEntry])
+    expect(listings().map(({ args }) => args)).toEqual([{ code_of_last_chart: true }, { code: 'int h() {}' }])
+  })
+
   it.each([
     ['a refused call', new Error('command list_functions not found')],
     ['no JSON', 'nonsense'],
