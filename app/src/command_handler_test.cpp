@@ -10,32 +10,14 @@
 #include <vector>
 
 #include "tarnwick/generate.h"
+#include "testing/sample_chart.h"
 
 namespace tarnwick::app {
 namespace {
 
-// The sample program the page starts with.
-constexpr std::string_view kSample =
-    "#include <iostream>\n"
-    "using namespace std;\n"
-    "int main() {\n"
-    "  int a, b;\n"
-    "  cin >> a >> b;\n"
-    "  cout << a + b << endl;\n"
-    "}\n";
-
-constexpr std::string_view kSampleDot =
-    "digraph {\n"
-    "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-    "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-    "D4 [shape=box, label=\"int a, b;\"];\n"
-    "D6 [shape=box, label=\"cin >> a >> b;\"];\n"
-    "D8 [shape=box, label=\"cout << a + b << endl;\"];\n"
-    "D4 -> D6;\n"
-    "D6 -> D8;\n"
-    "D8 -> D1;\n"
-    "D0 -> D4;\n"
-    "}\n";
+using tarnwick::testing::kSampleDot;
+using tarnwick::testing::kSampleProgram;
+using tarnwick::testing::one_statement_dot;
 
 // One entry of generate_chart's `nodes`: a DOT id and the bytes of the code its box shows.
 nlohmann::json node(std::string_view id, std::size_t offset, std::size_t length) {
@@ -52,19 +34,6 @@ constexpr std::string_view kBadFunctionAt =
     "invalid args `function_at` for command `generate_chart`: must be a byte offset (an integer "
     "from 0), but is ";
 
-// The DOT text of a function whose one statement is `statement`.
-std::string one_box_dot(std::string_view statement) {
-  return "digraph {\n"
-         "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-         "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-         "D4 [shape=box, label=\"" +
-         std::string(statement) +
-         "\"];\n"
-         "D4 -> D1;\n"
-         "D0 -> D4;\n"
-         "}\n";
-}
-
 // A `break` outside any loop; the error's span is the statement's bytes.
 constexpr std::string_view kStrayBreak = "int main() {\n  x++;\n  break;\n}\n";
 
@@ -74,7 +43,7 @@ struct Answer {
   std::string text;
   bool operator==(const Answer&) const = default;
   friend void PrintTo(const Answer& a, std::ostream* out) {
-    *out << (a.ok ? "result " : "failure ") << testing::PrintToString(a.text);
+    *out << (a.ok ? "result " : "failure ") << ::testing::PrintToString(a.text);
   }
 };
 Answer Ok(std::string_view text) {
@@ -92,7 +61,7 @@ struct Case {
   friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
 
-class CommandHandlerTest : public testing::TestWithParam<Case> {};
+class CommandHandlerTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandHandlerTest, AnswersByTheTable) {
   const Case& c = GetParam();
@@ -103,8 +72,8 @@ TEST_P(CommandHandlerTest, AnswersByTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, CommandHandlerTest,
-    testing::Values(
-        Case{"Sample", "generate_graphviz", code_args(kSample), Ok(kSampleDot)},
+    ::testing::Values(
+        Case{"Sample", "generate_graphviz", code_args(kSampleProgram), Ok(kSampleDot)},
         Case{"EmptyCode", "generate_graphviz", code_args(""), Fail("target function not found")},
         Case{"CodeIsNumber", "generate_graphviz", R"({"code": 1})",
              Fail(std::string(kBadArgs) +
@@ -124,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "[json.exception.parse_error.101] parse error at line 1, column 17: syntax error "
                   "while parsing value - invalid string: surrogate U+D800..U+DBFF must be followed "
                   "by U+DC00..U+DFFF; last read: '\"\\ud800\"'")},
-        Case{"NameInOtherCase", "Generate_Graphviz", code_args(kSample),
+        Case{"NameInOtherCase", "Generate_Graphviz", code_args(kSampleProgram),
              Fail("command Generate_Graphviz not found")},
-        Case{"OtherName", "generate_tikz", code_args(kSample),
+        Case{"OtherName", "generate_tikz", code_args(kSampleProgram),
              Fail("command generate_tikz not found")},
-        Case{"EmptyName", "", code_args(kSample), Fail("command  not found")},
+        Case{"EmptyName", "", code_args(kSampleProgram), Fail("command  not found")},
         // generate_chart answers failures of the conversion as results, with their span.
         // Each node with the bytes it shows: begin the head, end the closing brace.
-        Case{"ChartOfSample", "generate_chart", code_args(kSample),
+        Case{"ChartOfSample", "generate_chart", code_args(kSampleProgram),
              Ok(nlohmann::json{{"ok", true},
                                {"dot", kSampleDot},
                                {"left_out", nlohmann::json::array()},
@@ -169,14 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{
             "ChartOfNonAscii", "generate_chart", code_args("int main() { puts(\"流程\"); }"),
             Ok(nlohmann::json{{"ok", true},
-                              {"dot",
-                               "digraph {\n"
-                               "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-                               "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-                               "D4 [shape=box, label=\"puts(\\\"流程\\\");\"];\n"
-                               "D4 -> D1;\n"
-                               "D0 -> D4;\n"
-                               "}\n"},
+                              {"dot", one_statement_dot("puts(\\\"流程\\\");")},
                               {"left_out", nlohmann::json::array()},
                               // Offsets and lengths count UTF-8 bytes.
                               {"nodes", {node("D0", 0, 10), node("D1", 29, 1), node("D4", 13, 15)}}}
@@ -190,14 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ChartOtherMembersIgnored", "generate_chart",
              R"({"code": "int main() { return 0; }", "function": "f", "options": {}})",
              Ok(nlohmann::json{{"ok", true},
-                               {"dot",
-                                "digraph {\n"
-                                "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-                                "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-                                "D4 [shape=box, label=\"return 0;\"];\n"
-                                "D4 -> D1;\n"
-                                "D0 -> D4;\n"
-                                "}\n"},
+                               {"dot", one_statement_dot("return 0;")},
                                {"left_out", nlohmann::json::array()},
                                {"nodes", {node("D0", 0, 10), node("D1", 23, 1), node("D4", 13, 9)}}}
                     .dump())},
@@ -216,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ChartAtNull", "generate_chart",
             R"({"code": "int f() { a(); }\nint main() { b(); }", "function_at": null})",
             Ok(nlohmann::json{{"ok", true},
-                              {"dot", one_box_dot("b();")},
+                              {"dot", one_statement_dot("b();")},
                               {"left_out", nlohmann::json::array()},
                               {"nodes", {node("D0", 17, 10), node("D1", 35, 1), node("D4", 30, 4)}}}
                    .dump())},
@@ -261,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         // generate_graphviz stays the chart of main, whatever else is sent.
         Case{"GraphvizIgnoresFunctionAt", "generate_graphviz",
              R"({"code": "int f() { a(); }\nint main() { b(); }", "function_at": 0})",
-             Ok(one_box_dot("b();"))},
+             Ok(one_statement_dot("b();"))},
         // list_functions: byte offsets in the UTF-8 text, lines and columns counted from 1.
         Case{"ListOfEmptyCode", "list_functions", code_args(""), Ok("[]")},
         Case{"ListOfText", "list_functions", code_args("not C at all"), Ok("[]")},
@@ -276,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
              Fail("invalid args `code` for command `list_functions`: "
                   "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error "
                   "while parsing object key - unexpected end of input; expected string literal")}),
-    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // CR LF and a two-byte character before the first statement: the column counts characters.
 constexpr std::string_view kLeavesOut =
@@ -408,10 +363,10 @@ TEST(ChartByPositionTest, ChartsEveryListedFunctionOverloadsIncluded) {
     charted.emplace_back(f.at("qualified_name"), chart.at("dot"));
   }
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Shape::grow", one_box_dot("w += by;")},
-      {"Shape::grow", one_box_dot("w *= by;")},
-      {"geo::grow", one_box_dot("all += by;")},
-      {"main", one_box_dot("Shape s;")},
+      {"Shape::grow", one_statement_dot("w += by;")},
+      {"Shape::grow", one_statement_dot("w *= by;")},
+      {"geo::grow", one_statement_dot("all += by;")},
+      {"main", one_statement_dot("Shape s;")},
   };
   EXPECT_EQ(charted, expected);
 }

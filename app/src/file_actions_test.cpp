@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include "testing/scratch_files.h"
 
 namespace tarnwick::app {
 namespace {
 
 using nlohmann::json;
 using shell::UnsavedChoice;
+using testing::read_file;
 
 // The window's services, answered by the test: each dialog and question waits in its slot until
 // the test answers it; background work runs at once; the page shows each opened text and gives
@@ -85,23 +85,9 @@ class FakeDesktop final : public shell::Desktop {
 
 class FileActionsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tarnwick-actions-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string file(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    testing::write_file(dir_ / name, bytes);
     return (dir_ / name).string();
-  }
-  std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
   }
   // The page's request; the answer it got (a failure as "failed: TEXT"), or "" while none came.
   std::string request(FileActions& actions, std::string_view action,
@@ -127,7 +113,8 @@ class FileActionsTest : public ::testing::Test {
   }
 
   FakeDesktop desktop_;
-  std::filesystem::path dir_;
+  testing::TempDir scratch_;
+  std::filesystem::path dir_ = scratch_.path();
   std::shared_ptr<std::string> last_answer_;
 };
 
@@ -201,7 +188,7 @@ TEST_F(FileActionsTest, SaveWritesTheOpenedFileInItsOwnFormat) {
   edit(actions);
   EXPECT_EQ(request(actions, "save", {{"contents", "int a;\nint b;\n"}}), "true");
   EXPECT_TRUE(desktop_.dialogs.size() == 1) << "the opened file is saved without a dialog";
-  EXPECT_EQ(contents(path), "\xEF\xBB\xBFint a;\r\nint b;\r\n");
+  EXPECT_EQ(read_file(path), "\xEF\xBB\xBFint a;\r\nint b;\r\n");
   EXPECT_EQ(desktop_.titles.back(), "win.c \u2014 tarnwick");
   EXPECT_FALSE(actions.document().modified());
   EXPECT_EQ(request(actions, "save", json::object()), "failed: save needs a string `contents`");
@@ -220,8 +207,8 @@ TEST_F(FileActionsTest, SaveAsAsksForTheNewPathAndMovesTheDocumentThere) {
   const auto second = (dir_ / "two.cpp").string();
   desktop_.choose(second);
   EXPECT_EQ(later_answer(), "true");
-  EXPECT_EQ(contents(second), "int two;\n");
-  EXPECT_EQ(contents(first), "int one;\n");
+  EXPECT_EQ(read_file(second), "int two;\n");
+  EXPECT_EQ(read_file(first), "int one;\n");
   EXPECT_EQ(actions.document().path(), std::filesystem::path(second));
   EXPECT_EQ(actions.opened_file(), second) << "the chart dialogs open beside the file saved as";
   EXPECT_EQ(desktop_.titles.back(), "two.cpp \u2014 tarnwick");
@@ -229,7 +216,7 @@ TEST_F(FileActionsTest, SaveAsAsksForTheNewPathAndMovesTheDocumentThere) {
   request(actions, "save_as", {{"contents", "int three;\n"}});
   desktop_.choose(std::nullopt);
   EXPECT_EQ(later_answer(), "false");
-  EXPECT_EQ(contents(second), "int two;\n");
+  EXPECT_EQ(read_file(second), "int two;\n");
 }
 
 TEST_F(FileActionsTest, SaveWithNoFileOpenAsksForAPath) {
@@ -240,7 +227,7 @@ TEST_F(FileActionsTest, SaveWithNoFileOpenAsksForAPath) {
             (std::pair<std::optional<std::string>, std::optional<std::string>>{}));
   desktop_.choose((dir_ / "new.cc").string());
   EXPECT_EQ(later_answer(), "true");
-  EXPECT_EQ(contents((dir_ / "new.cc").string()), "int main() {}\n");
+  EXPECT_EQ(read_file((dir_ / "new.cc").string()), "int main() {}\n");
   EXPECT_EQ(desktop_.titles.back(), "new.cc \u2014 tarnwick");
 }
 
@@ -286,7 +273,7 @@ TEST_F(FileActionsTest, ClosingAsksOnlyWhenThereAreUnsavedEdits) {
     EXPECT_EQ(desktop_.questions.size(), 1u);
     desktop_.answer(c.choice);
     EXPECT_EQ(desktop_.closes, c.closed ? 1 : 0);
-    EXPECT_EQ(contents(path), c.on_disk);
+    EXPECT_EQ(read_file(path), c.on_disk);
     desktop_.questions.clear();
     if (c.choice == UnsavedChoice::Save) {
       EXPECT_FALSE(actions.document().modified());
@@ -349,7 +336,7 @@ TEST_F(FileActionsTest, AnEditThePageHasNotReportedYetIsAskedAbout) {
 
     way.start(actions, desktop, other);
     desktop.answer(UnsavedChoice::Save);
-    EXPECT_EQ(contents(path), "int main() {}\n\n") << "the text asked about is saved";
+    EXPECT_EQ(read_file(path), "int main() {}\n\n") << "the text asked about is saved";
     EXPECT_TRUE(way.done(desktop, "int other;\n"));
   }
 }
@@ -402,7 +389,7 @@ TEST_F(FileActionsTest, APageThatGivesNoTextIsAskedAboutAfterTheLimit) {
   desktop_.pass(FileActions::page_answer_limit);
   EXPECT_EQ(desktop_.closes, 0);
   EXPECT_EQ(desktop_.sent.back().second["text"], "Could not save hung.c: the page did not answer");
-  EXPECT_EQ(contents(path), "int hung;\n");
+  EXPECT_EQ(read_file(path), "int hung;\n");
 
   actions.close_requested();
   desktop_.pass(FileActions::page_answer_limit);
@@ -461,7 +448,7 @@ TEST_F(FileActionsTest, ClosingTheEditedTextOfNoFileAsksForAPathOnSave) {
   desktop_.answer(UnsavedChoice::Save);
   desktop_.choose((dir_ / "kept.cpp").string());
   EXPECT_EQ(desktop_.closes, 1);
-  EXPECT_EQ(contents((dir_ / "kept.cpp").string()), "int edited;\n");
+  EXPECT_EQ(read_file((dir_ / "kept.cpp").string()), "int edited;\n");
 }
 
 TEST_F(FileActionsTest, OpeningAnotherFileAsksFirstAndCancelKeepsEverything) {
@@ -486,7 +473,7 @@ TEST_F(FileActionsTest, OpeningAnotherFileAsksFirstAndCancelKeepsEverything) {
   request(actions, "open");
   desktop_.choose(second);
   desktop_.answer(UnsavedChoice::Save);
-  EXPECT_EQ(contents(first), "int edited;\n");
+  EXPECT_EQ(read_file(first), "int edited;\n");
   EXPECT_EQ(desktop_.sent.back().second["name"], "second.c");
   EXPECT_EQ(desktop_.titles.back(), "second.c \u2014 tarnwick");
   EXPECT_FALSE(actions.document().modified());

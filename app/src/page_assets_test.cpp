@@ -3,21 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "startup_context.h"
+#include "testing/scratch_files.h"
 
 namespace tarnwick::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::read_file;
 
 std::string expected_type(const fs::path& path) {
   static const std::map<std::string, std::string> kTypes = {
@@ -42,7 +38,7 @@ TEST(PageAssetsTest, ServesEveryFileOfThePageBuildByteForByte) {
     EXPECT_LT(stored->compressed.size(), stored->size + 16) << key;
     const auto served = serve_page_asset(key);
     ASSERT_TRUE(served) << key << ": " << served.error();
-    const std::string file = read(entry.path());
+    const std::string file = read_file(entry.path());
     EXPECT_EQ(served->bytes.size(), file.size()) << key;
     EXPECT_TRUE(served->bytes == file) << key << " differs from the page build's file";
     EXPECT_EQ(served->content_type, expected_type(entry.path())) << key;

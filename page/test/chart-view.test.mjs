@@ -1,8 +1,8 @@
 // Zooming and panning the chart in Debian's Chromium, with charts laid out by the real Graphviz.
 import { readFileSync } from 'node:fs'
 import { gunzipSync } from 'node:zlib'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_DOT, SAMPLE_PROGRAM, servePage, shownTexts } from './page-harness.mjs'
+import { describe, expect, it } from 'vitest'
+import { SAMPLE_DOT, SAMPLE_PROGRAM, servePage, shownTexts, tabPerTest } from './page-harness.mjs'
 
 // The library's chart of a generated main of 2,000 statements (fixtures/README.md).
 const BIG_DOT = gunzipSync(readFileSync(new URL('./fixtures/main-2000.dot.gz', import.meta.url))).toString()
@@ -25,18 +25,10 @@ function chainDot(boxes, label = LONG) {
 const CHAIN = 'int main() { chain }'
 
 const served = servePage()
-let tab
 let page
-
-beforeEach(async () => {
-  tab = await served.open()
-  page = tab.page
-  await page.waitForSelector('#img > svg')
-  await showChain(CHAIN, chainDot(60))
-})
-afterEach(async () => {
-  expect(tab.pageErrors).toEqual([])
-  await page.close()
+tabPerTest(served, (shown) => {
+  page = shown.page
+  return showChain(CHAIN, chainDot(60))
 })
 
 // Pastes `code`, answered with `dot`, and waits for its picture.

@@ -1,21 +1,13 @@
 // The page under the desktop's dark preference, in Debian's Chromium with the preference
 // emulated: the editor, the panes and the chart go dark and follow a change while the page
 // runs; the saved SVG stays black on white.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { servePage } from './page-harness.mjs'
+import { describe, expect, it } from 'vitest'
+import { servePage, tabPerTest } from './page-harness.mjs'
 
 const served = servePage()
-let tab
 let page
-
-beforeEach(async () => {
-  tab = await served.open()
-  page = tab.page
-})
-afterEach(async () => {
-  expect(tab.pageErrors).toEqual([])
-  await page.close()
-})
+// Each test sets the preference before the chart is drawn.
+tabPerTest(served, (shown) => (page = shown.page), { selector: null })
 
 // What the page's colours are now.
 const colours = () =>

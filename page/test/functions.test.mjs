@@ -1,7 +1,7 @@
 // The function picker and follow-the-caret in Debian's Chromium: real layout, real keys and
 // clicks, and the real editor's caret after non-ASCII text.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { servePage } from './page-harness.mjs'
+import { describe, expect, it } from 'vitest'
+import { servePage, tabPerTest } from './page-harness.mjs'
 
 const bytes = (text) => Buffer.byteLength(text, 'utf8')
 
@@ -37,24 +37,16 @@ const DEFINITIONS = [[AREA, 'Shape::area'], [GROW, 'Shape::grow'], [GROW_INT, 'S
 const STATEMENT = { 'double area() const': 'return w * h;', 'void grow(double by)': 'w *= by;', 'void grow(int by)': 'w += by;', 'int main()': 'Shape s;' }
 
 const served = servePage()
-let tab
 let page
-
-beforeEach(async () => {
-  tab = await served.open()
-  page = tab.page
-  await page.waitForSelector('#img')
+tabPerTest(served, async (shown) => {
+  page = shown.page
   const outlines = { [TEXT]: outline(TEXT, [...DEFINITIONS, [MAIN, 'main']]), [NO_MAIN]: outline(NO_MAIN, DEFINITIONS) }
   const chartsAt = Object.fromEntries(Object.values(outlines).flat().map((f) => [f.definition.begin, chartOf(STATEMENT[f.signature])]))
   await page.evaluate(([o, c, code, main]) => {
     Object.assign(window.standInShell, { outlines: o, chartsAt: c })
     window.standInShell.answers[code] = main
   }, [outlines, chartsAt, TEXT, chartOf('Shape s;')])
-})
-afterEach(async () => {
-  expect(tab.pageErrors).toEqual([])
-  await page.close()
-})
+}, { selector: '#img' })
 
 async function setText(text) {
   await page.evaluate((t) => document.querySelector('.CodeMirror').CodeMirror.setValue(t), text)

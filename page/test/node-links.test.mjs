@@ -1,8 +1,8 @@
 // Boxes and statements linked both ways, and errors marked in place, in Debian's Chromium with
 // the real Graphviz module: the stand-in shell answers with the chart and its nodes' byte
 // ranges as the application gives them.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { servePage } from './page-harness.mjs'
+import { describe, expect, it } from 'vitest'
+import { servePage, tabPerTest } from './page-harness.mjs'
 
 const utf8 = (text) => new TextEncoder().encode(text).length
 
@@ -41,22 +41,14 @@ const CHART = chartOf(STATEMENTS)
 const idOf = (statement) => CHART.ids[STATEMENTS.indexOf(statement)]
 
 const served = servePage()
-let tab
 let page
-
-beforeEach(async () => {
-  tab = await served.open()
-  page = tab.page
-  await page.waitForSelector('#img > svg')
+tabPerTest(served, async (shown) => {
+  page = shown.page
   await page.evaluate(([c, a]) => {
     window.standInShell.answers[c] = a
     document.querySelector('.CodeMirror').CodeMirror.setValue(c)
   }, [CHART.code, CHART.answer])
   await page.waitForFunction((n) => document.querySelectorAll('#img > svg g.node').length === n, STATEMENTS.length + 2)
-})
-afterEach(async () => {
-  expect(tab.pageErrors).toEqual([])
-  await page.close()
 })
 
 const box = (id) => page.locator(`#img > svg g.node[data-title="${id}"]`)

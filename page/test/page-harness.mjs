@@ -181,14 +181,15 @@ export function servePage() {
 }
 
 // A fresh tab of `served` (servePage's) for each test of the file: `shown(tab)` gets it once it
-// shows `selector`; after the test the tab must have had no uncaught error (and with
-// `localOnly`, no request elsewhere), and is closed.
+// shows `selector` (null: at once), and may prepare it further (the test waits for the promise
+// it returns); after the test the tab must have had no uncaught error (and with `localOnly`, no
+// request elsewhere), and is closed.
 export function tabPerTest(served, shown, { selector = '#img > svg', localOnly = false } = {}) {
   let tab
   beforeEach(async () => {
     tab = await served.open()
-    await tab.page.waitForSelector(selector)
-    shown(tab)
+    if (selector) await tab.page.waitForSelector(selector)
+    await shown(tab)
   })
   afterEach(async () => {
     expect(tab.pageErrors).toEqual([])

@@ -2,8 +2,8 @@
 // window: the left-out notice and its switch under the chart, and the syntax error notice above
 // it, clear of the round Export and Save buttons and inside the window; a notice over none of the controls; the function
 // picker's list readable in a narrow pane.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { SAMPLE_DOT, servePage, shownTexts } from './page-harness.mjs'
+import { beforeEach, describe, expect, it } from 'vitest'
+import { SAMPLE_DOT, servePage, shownTexts, tabPerTest } from './page-harness.mjs'
 
 const SIZES = [
   { width: 500, height: 400 },
@@ -35,13 +35,9 @@ const OUTLINE = NAMES.map((qualifiedName, i) => ({
 }))
 
 const served = servePage()
-let tab
 let page
-
-beforeEach(async () => {
-  tab = await served.open()
-  page = tab.page
-  await page.waitForSelector('#img > svg')
+tabPerTest(served, async (shown) => {
+  page = shown.page
   await page.evaluate(([code, answer, outline]) => {
     window.standInShell.answers[code] = answer
     window.standInShell.outlines[code] = outline
@@ -50,10 +46,6 @@ beforeEach(async () => {
   await page.waitForSelector('.left-out-switch')
   await expect.poll(() => page.locator('.function-picker-input').isDisabled()).toBe(false)
   expect(await shownTexts(page)).toContain('cin >> a >> b;')
-})
-afterEach(async () => {
-  expect(tab.pageErrors).toEqual([])
-  await page.close()
 })
 
 const rects = (css) =>

@@ -13,6 +13,7 @@
 #include "testing/example_graph.h"
 #include "testing/goto_nowhere.h"
 #include "testing/nested_source.h"
+#include "testing/sample_chart.h"
 #include "tikz_writer.h"
 
 namespace tarnwick {
@@ -77,24 +78,7 @@ TEST(Generate, PositionalArgumentsGiveWhatOptionsGive) {
 }
 
 TEST(Generate, SampleProgramOfTheEditor) {
-  EXPECT_EQ(dot_of("#include <iostream>\n"
-                   "using namespace std;\n"
-                   "int main() {\n"
-                   "  int a, b;\n"
-                   "  cin >> a >> b;\n"
-                   "  cout << a + b << endl;\n"
-                   "}\n"),
-            "digraph {\n"
-            "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-            "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-            "D4 [shape=box, label=\"int a, b;\"];\n"
-            "D6 [shape=box, label=\"cin >> a >> b;\"];\n"
-            "D8 [shape=box, label=\"cout << a + b << endl;\"];\n"
-            "D4 -> D6;\n"
-            "D6 -> D8;\n"
-            "D8 -> D1;\n"
-            "D0 -> D4;\n"
-            "}\n");
+  EXPECT_EQ(dot_of(testing::kSampleProgram), testing::kSampleDot);
 }
 
 TEST(Generate, LabelsKeepStringEscapesVisible) {

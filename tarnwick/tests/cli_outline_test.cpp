@@ -6,11 +6,13 @@
 #include <set>
 
 #include "testing/run_process.h"
+#include "testing/sample_chart.h"
 
 namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::one_statement_dot;
 using testing::run_process;
 
 constexpr const char* kCommand = TARNWICK_COMMAND;
@@ -28,19 +30,6 @@ constexpr std::string_view kGeo =
     "}\n"
     "}  // namespace geo\n"
     "int main() { return 0; }\n";
-
-// The DOT text of a function whose body is the one statement `statement`.
-std::string one_statement_dot(std::string_view statement) {
-  return "digraph {\n"
-         "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-         "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-         "D4 [shape=box, label=\"" +
-         std::string(statement) +
-         "\"];\n"
-         "D4 -> D1;\n"
-         "D0 -> D4;\n"
-         "}\n";
-}
 
 testing::ProcessResult run(std::vector<std::string> args, std::string_view input = {}) {
   args.insert(args.begin(), kCommand);

@@ -6,6 +6,7 @@
 
 #include "tarnwick/version.h"
 #include "testing/run_process.h"
+#include "testing/sample_chart.h"
 
 namespace tarnwick {
 namespace {
@@ -15,14 +16,7 @@ using testing::run_process;
 
 constexpr const char* kCommand = TARNWICK_COMMAND;
 
-constexpr std::string_view kReturnZeroDot =
-    "digraph {\n"
-    "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-    "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-    "D4 [shape=box, label=\"return 0;\"];\n"
-    "D4 -> D1;\n"
-    "D0 -> D4;\n"
-    "}\n";
+const std::string kReturnZeroDot = testing::one_statement_dot("return 0;");
 
 struct Case {
   std::string_view what;
@@ -47,25 +41,19 @@ TEST(Command, UsageAndStandardInput) {
   const std::string main_only = "int main() { return 0; }\n";
   const Case cases[] = {
       {"version", {"--version"}, "", 0, "tarnwick " + std::string(kVersion) + "\n", ""},
-      {"standard input when FILE is absent", {}, main_only, 0, std::string(kReturnZeroDot), ""},
-      {"standard input named -", {"-"}, main_only, 0, std::string(kReturnZeroDot), ""},
+      {"standard input when FILE is absent", {}, main_only, 0, kReturnZeroDot, ""},
+      {"standard input named -", {"-"}, main_only, 0, kReturnZeroDot, ""},
       {"polyline edges",
        {"--polyline"},
        main_only,
        0,
-       "digraph {\ngraph [splines=polyline];\n" + std::string(kReturnZeroDot.substr(10)),
+       "digraph {\ngraph [splines=polyline];\n" + kReturnZeroDot.substr(10),
        ""},
       {"another function",
        {"--function", "twice"},
        "int twice(int v) { return 2 * v; }\nint main() { return 0; }\n",
        0,
-       "digraph {\n"
-       "D0 [shape=box, style=rounded, label=\"begin\"];\n"
-       "{rank = sink; D1 [shape=box, style=rounded, label=\"end\"];}\n"
-       "D4 [shape=box, label=\"return 2 * v;\"];\n"
-       "D4 -> D1;\n"
-       "D0 -> D4;\n"
-       "}\n",
+       testing::one_statement_dot("return 2 * v;"),
        ""},
       {"mermaid",
        {"--mermaid"},

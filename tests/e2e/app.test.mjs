@@ -3,13 +3,13 @@
 // dialog answered through the X server.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test app.test.mjs
 import assert from 'node:assert/strict'
-import { mkdtemp, readFile, rm } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
+import { readFile } from 'node:fs/promises'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
+import { describe, it } from 'node:test'
 import { answerFileChooser } from './desktop.mjs'
-import { startApp, svgTexts } from './app_session.mjs'
+import { svgTexts } from './app_session.mjs'
 import { Key, waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 const SAMPLE_STATEMENTS = ['int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']
 const TERMINALS = ['begin', 'end']
@@ -17,15 +17,7 @@ const TERMINALS = ['begin', 'end']
 describe('tarnwick-gui', { concurrency: false }, () => {
   let app
   let scratch
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-'))
-    app = await startApp(process.env.TARNWICK_GUI)
-  })
-  after(async () => {
-    await app?.stop()
-    if (scratch) await rm(scratch, { recursive: true, force: true })
-  })
+  programPerSuite((started) => ({ app, scratch } = started), { scratch: 'tarnwick-e2e-' })
 
   let picture
   it('opens with the flowchart of the sample program', async () => {

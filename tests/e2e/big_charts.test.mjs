@@ -2,19 +2,17 @@
 // layout worker while the editor keeps taking keys, and its chart appears for the latest text.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test big_charts.test.mjs
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
-import { startApp } from './app_session.mjs'
+import { describe, it } from 'node:test'
 import { FIRST_STATEMENT, generatedProgram } from './programs.mjs'
 import { waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 describe('tarnwick-gui with big functions', { concurrency: false }, () => {
   let app
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    app = await startApp(process.env.TARNWICK_GUI)
+  programPerSuite(async (started) => {
+    app = started.app
     await app.waitForNewPicture(null)
   })
-  after(() => app?.stop())
 
   it('lays out a pasted 3,000-statement main while keys typed meanwhile reach the editor, then shows its chart', async () => {
     const program = generatedProgram(3000)

@@ -4,22 +4,20 @@
 // 3,000-statement chart at 1:1.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test chart_pane.test.mjs
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
-import { startApp } from './app_session.mjs'
+import { describe, it } from 'node:test'
 import { xdotool } from './desktop.mjs'
 import { generatedProgram } from './programs.mjs'
 import { Key, waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 const TWO_FUNCTIONS = 'int helper(int x) {\n  return x + 1;\n}\nint main() {\n  int a = helper(1);\n}\n'
 
 describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
   let app
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    app = await startApp(process.env.TARNWICK_GUI)
+  programPerSuite(async (started) => {
+    app = started.app
     await app.waitForNewPicture(null)
   })
-  after(() => app?.stop())
 
   const execute = (script, ...args) => app.session.execute(script, ...args)
 

@@ -2,11 +2,11 @@
 // chart zooms, pans and fits with real pointer, wheel and key events of the X display.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test chart_view.test.mjs
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
-import { startApp } from './app_session.mjs'
+import { describe, it } from 'node:test'
 import { xdotool } from './desktop.mjs'
 import { generatedProgram } from './programs.mjs'
 import { waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 // The picture's place in the chart's viewport (page pixels) and its scale (1: Graphviz's points
 // at 96 pixels per inch).
@@ -31,13 +31,11 @@ const near = (actual, expected, tolerance, what) =>
 describe('the chart in tarnwick-gui', { concurrency: false }, () => {
   let app
   let window
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    app = await startApp(process.env.TARNWICK_GUI)
+  programPerSuite(async (started) => {
+    app = started.app
     await app.waitForNewPicture(null)
     window = await app.window()
   })
-  after(() => app?.stop())
 
   const picture = () => app.session.execute(PICTURE)
   // The next view after an input, once it differs from `previous` and has settled: X input

@@ -4,14 +4,14 @@
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test export.test.mjs
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
+import { readFile, writeFile } from 'node:fs/promises'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
+import { describe, it } from 'node:test'
 import { promisify } from 'node:util'
 import { answerFileChooser, desktopEnv } from './desktop.mjs'
-import { startApp, svgTexts } from './app_session.mjs'
+import { svgTexts } from './app_session.mjs'
 import { Key, waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 const run = promisify(execFile)
 const SAMPLE_STATEMENTS = ['int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']
@@ -46,16 +46,11 @@ describe('tarnwick-gui exports and copies', { concurrency: false }, () => {
   let app
   let scratch
   let picture
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-export-'))
-    app = await startApp(process.env.TARNWICK_GUI)
+  programPerSuite(async (started) => {
+    app = started.app
+    scratch = started.scratch
     picture = await app.waitForPicture(SAMPLE_PICTURE)
-  })
-  after(async () => {
-    await app?.stop()
-    if (scratch) await rm(scratch, { recursive: true, force: true })
-  })
+  }, { scratch: 'tarnwick-export-' })
 
   // Chooses `id` in the export menu.
   async function choose(id) {
@@ -179,18 +174,21 @@ describe('tarnwick-gui exports and copies', { concurrency: false }, () => {
 describe('tarnwick-gui with a file open', { concurrency: false }, () => {
   let app
   let scratch
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-export-file-'))
-    const source = join(scratch, 'shape.cpp')
-    await writeFile(source, 'int main() {\n  int side = 3;\n  return side * side;\n}\n')
-    app = await startApp(process.env.TARNWICK_GUI, { args: [source] })
-    await app.waitForPicture(['begin', 'end', 'int side = 3;', 'return side * side;'])
-  })
-  after(async () => {
-    await app?.stop()
-    if (scratch) await rm(scratch, { recursive: true, force: true })
-  })
+  programPerSuite(
+    async (started) => {
+      app = started.app
+      scratch = started.scratch
+      await app.waitForPicture(['begin', 'end', 'int side = 3;', 'return side * side;'])
+    },
+    {
+      scratch: 'tarnwick-export-file-',
+      async args(folder) {
+        const source = join(folder, 'shape.cpp')
+        await writeFile(source, 'int main() {\n  int side = 3;\n  return side * side;\n}\n')
+        return [source]
+      },
+    },
+  )
 
   it("suggests the opened file's folder for the first export", async () => {
     await app.session.click(await app.session.find('.export-btn'))

@@ -3,14 +3,13 @@
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test export_pages.test.mjs
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
+import { readFile, writeFile } from 'node:fs/promises'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
+import { describe, it } from 'node:test'
 import { promisify } from 'node:util'
 import { answerFileChooser } from './desktop.mjs'
-import { startApp } from './app_session.mjs'
 import { waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 const run = promisify(execFile)
 const STATEMENTS = 2000
@@ -19,20 +18,23 @@ const statement = (i) => `x = ${i};`
 describe('tarnwick-gui exports a tall chart as PDF pages', { concurrency: false }, () => {
   let app
   let scratch
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-export-pages-'))
-    const source = join(scratch, 'tall.c')
-    const body = Array.from({ length: STATEMENTS }, (_, i) => `  ${statement(i)}\n`).join('')
-    await writeFile(source, `int main() {\n${body}}\n`)
-    app = await startApp(process.env.TARNWICK_GUI, { args: [source] })
-    const shown = await app.waitForNewPicture(null, { timeoutMs: 180000 })
-    assert.ok(shown.texts.includes(statement(STATEMENTS - 1)), 'the whole chart is shown')
-  })
-  after(async () => {
-    await app?.stop()
-    if (scratch) await rm(scratch, { recursive: true, force: true })
-  })
+  programPerSuite(
+    async (started) => {
+      app = started.app
+      scratch = started.scratch
+      const shown = await app.waitForNewPicture(null, { timeoutMs: 180000 })
+      assert.ok(shown.texts.includes(statement(STATEMENTS - 1)), 'the whole chart is shown')
+    },
+    {
+      scratch: 'tarnwick-export-pages-',
+      async args(folder) {
+        const source = join(folder, 'tall.c')
+        const body = Array.from({ length: STATEMENTS }, (_, i) => `  ${statement(i)}\n`).join('')
+        await writeFile(source, `int main() {\n${body}}\n`)
+        return [source]
+      },
+    },
+  )
 
   it('writes pages of at most 14,400 points, each with its part of the chart', async () => {
     await app.session.click(await app.session.find('.export-btn'))

@@ -7,14 +7,13 @@
 //      TARNWICK_DRAG_FILE_SOURCE=path/to/tarnwick_drag_file_source node --test files.test.mjs
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
+import { readFile, writeFile } from 'node:fs/promises'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
+import { before, describe, it } from 'node:test'
 import { promisify } from 'node:util'
 import { answerFileChooser, desktopEnv, dragFileOnto, waitForWindow, xdotool } from './desktop.mjs'
-import { startApp } from './app_session.mjs'
 import { Key, waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 const run = promisify(execFile)
 const QUESTION = 'Save changes?'
@@ -57,22 +56,26 @@ describe('tarnwick-gui with the user\'s files', { concurrency: false }, () => {
   let scratch
   let first
   let second
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    assert.ok(process.env.TARNWICK_CLOSE_WINDOW, 'TARNWICK_CLOSE_WINDOW names the close-window helper')
-    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-files-'))
-    first = join(scratch, 'first.cpp')
-    second = join(scratch, 'second.c')
-    await writeFile(first, FIRST)
-    await writeFile(second, SECOND)
-    await writeFile(join(scratch, 'latin1.c'), LATIN1)
-    app = await startApp(process.env.TARNWICK_GUI, { args: [first] })
-  })
-  after(async () => {
-    // The last test ends the program itself; the driver may then find no session to end.
-    await app?.stop().catch(() => {})
-    if (scratch) await rm(scratch, { recursive: true, force: true })
-  })
+  before(() => assert.ok(process.env.TARNWICK_CLOSE_WINDOW, 'TARNWICK_CLOSE_WINDOW names the close-window helper'))
+  programPerSuite(
+    (started) => {
+      app = started.app
+      scratch = started.scratch
+    },
+    {
+      scratch: 'tarnwick-e2e-files-',
+      async args(folder) {
+        first = join(folder, 'first.cpp')
+        second = join(folder, 'second.c')
+        await writeFile(first, FIRST)
+        await writeFile(second, SECOND)
+        await writeFile(join(folder, 'latin1.c'), LATIN1)
+        return [first]
+      },
+      // The last test ends the program itself.
+      mayHaveEnded: true,
+    },
+  )
 
   it('opens the file named on the command line, named in the title', async () => {
     await waitForWindow(app.display, title('first.cpp'))
@@ -139,16 +142,12 @@ describe('tarnwick-gui with the user\'s files', { concurrency: false }, () => {
 describe('tarnwick-gui with a file dropped onto it', { concurrency: false }, () => {
   let app
   let scratch
-  before(async () => {
-    assert.ok(process.env.TARNWICK_DRAG_FILE_SOURCE, 'TARNWICK_DRAG_FILE_SOURCE names the drag source helper')
-    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-drop-'))
-    app = await startApp(process.env.TARNWICK_GUI)
+  before(() => assert.ok(process.env.TARNWICK_DRAG_FILE_SOURCE, 'TARNWICK_DRAG_FILE_SOURCE names the drag source helper'))
+  programPerSuite(async (started) => {
+    app = started.app
+    scratch = started.scratch
     await app.waitForPicture(['begin', 'end', 'int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;'])
-  })
-  after(async () => {
-    await app?.stop()
-    if (scratch) await rm(scratch, { recursive: true, force: true })
-  })
+  }, { scratch: 'tarnwick-e2e-drop-' })
 
   it('opens a dropped C file after asking about the edited text, which Discard lets go', async () => {
     const dropped = join(scratch, 'dropped.c')

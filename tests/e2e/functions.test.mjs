@@ -3,12 +3,11 @@
 // moved with real keys.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test functions.test.mjs
 import assert from 'node:assert/strict'
-import { mkdtemp, rm, writeFile } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
+import { writeFile } from 'node:fs/promises'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
-import { startApp } from './app_session.mjs'
+import { describe, it } from 'node:test'
 import { Key, waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 // Line 1 holds accented, CJK and emoji text, so byte offsets and editor positions differ.
 const SHAPES = `// Formen: größer, 流程图 🙂
@@ -63,18 +62,21 @@ const RECORD_CHARTS = `
 describe('tarnwick-gui charts any function of the text', { concurrency: false }, () => {
   let app
   let scratch
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-functions-'))
-    const file = join(scratch, 'shapes.cpp')
-    await writeFile(file, SHAPES)
-    app = await startApp(process.env.TARNWICK_GUI, { args: [file] })
-    await app.session.execute(RECORD_CHARTS)
-  })
-  after(async () => {
-    await app?.stop()
-    if (scratch) await rm(scratch, { recursive: true, force: true })
-  })
+  programPerSuite(
+    async (started) => {
+      app = started.app
+      scratch = started.scratch
+      await app.session.execute(RECORD_CHARTS)
+    },
+    {
+      scratch: 'tarnwick-e2e-functions-',
+      async args(folder) {
+        const file = join(folder, 'shapes.cpp')
+        await writeFile(file, SHAPES)
+        return [file]
+      },
+    },
+  )
 
   const charts = () => app.session.execute('return window.tarnwickCharts')
   const picker = () =>

@@ -3,10 +3,10 @@
 // page's process. Real program, real mouse clicks.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test left_out.test.mjs
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
+import { describe, it } from 'node:test'
 
-import { startAttachedApp } from './app_session.mjs'
 import { waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 const SOURCE = `int main() {
   int sum = 0;
@@ -52,13 +52,11 @@ const waitForNotice = (app, wanted) =>
 
 describe('tarnwick-gui and the statements its chart leaves out', { concurrency: false }, () => {
   let app
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    app = await startAttachedApp(process.env.TARNWICK_GUI)
+  programPerSuite(async (started) => {
+    app = started.app
     await app.setEditorText(SOURCE)
     await app.waitForPicture(SOME)
-  })
-  after(() => app?.stop())
+  }, { attached: true })
 
   it('names what the chart leaves out, and a click leads the caret there', async () => {
     await waitForNotice(app, { summary: LISTED, switchOn: false })

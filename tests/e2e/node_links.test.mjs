@@ -4,10 +4,10 @@
 // explanation; CJK, accented and emoji text stands on the lines before the statements.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test node_links.test.mjs
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
-import { startApp } from './app_session.mjs'
+import { describe, it } from 'node:test'
 import { xdotool } from './desktop.mjs'
 import { waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 const PREAMBLE = '// 流程图 café naïve 🙂🚀 한국어\n// ünïcödé ✓ 𝄞\n'
 const CODE = `${PREAMBLE}int main() {\n  puts("你好 🙂");\n  int n = 1;\n  while (n < 10) {\n    n = n * 2 + 1;\n  }\n  return n;\n}\n`
@@ -28,15 +28,13 @@ const EDITOR = `
 describe('boxes and code linked in tarnwick-gui', { concurrency: false }, () => {
   let app
   let window
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    app = await startApp(process.env.TARNWICK_GUI)
+  programPerSuite(async (started) => {
+    app = started.app
     await app.waitForNewPicture(null)
     window = await app.window()
     await app.setEditorText(CODE)
     await app.waitForPicture(TEXTS)
   })
-  after(() => app?.stop())
 
   const pointAt = async (label) => {
     const { x, y } = await app.session.execute(BOX_CENTRE, label)

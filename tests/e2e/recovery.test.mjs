@@ -4,14 +4,13 @@
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test recovery.test.mjs
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { chmod, mkdir, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
+import { chmod, mkdir, readFile, readdir, writeFile } from 'node:fs/promises'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
+import { describe, it } from 'node:test'
 import { promisify } from 'node:util'
 import { answerFileChooser, childrenNamed, xdotool } from './desktop.mjs'
-import { startApp, startAttachedApp } from './app_session.mjs'
 import { waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 const run = promisify(execFile)
 const SAMPLE_PICTURE = ['begin', 'end', 'int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']
@@ -52,16 +51,11 @@ const TRACK_WRITES = `
 describe('tarnwick-gui keeps what the user has', { concurrency: false }, () => {
   let app
   let scratch
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-recovery-'))
-    app = await startApp(process.env.TARNWICK_GUI)
+  programPerSuite(async (started) => {
+    app = started.app
+    scratch = started.scratch
     await app.waitForPicture(SAMPLE_PICTURE)
-  })
-  after(async () => {
-    await app?.stop()
-    if (scratch) await rm(scratch, { recursive: true, force: true })
-  })
+  }, { scratch: 'tarnwick-e2e-recovery-' })
 
   it('gives the keyboard back to the editor once the save dialog has closed', async () => {
     const file = join(scratch, 'focus.svg')
@@ -109,12 +103,10 @@ describe('tarnwick-gui keeps what the user has', { concurrency: false }, () => {
 
 describe('tarnwick-gui after its page\'s process was lost', { concurrency: false }, () => {
   let app
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    app = await startAttachedApp(process.env.TARNWICK_GUI)
+  programPerSuite(async (started) => {
+    app = started.app
     await app.waitForPicture(SAMPLE_PICTURE)
-  })
-  after(() => app?.stop())
+  }, { attached: true })
 
   it('brings the page back with the text it had and says what happened', async () => {
     const text = 'int main() {\n  int restored = 1;\n  return restored;\n}\n'

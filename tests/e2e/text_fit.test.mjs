@@ -3,13 +3,12 @@
 // the same boxes.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test text_fit.test.mjs
 import assert from 'node:assert/strict'
-import { mkdtemp, readFile, rm } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
+import { readFile } from 'node:fs/promises'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
+import { describe, it } from 'node:test'
 import { answerFileChooser } from './desktop.mjs'
-import { startApp } from './app_session.mjs'
 import { waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 import { CONDITIONS, STATEMENTS, program } from '../../page/test/text-fit-programs.mjs'
 import { textsOutsideShapesScript } from '../../page/test/texts-outside-shapes.mjs'
 
@@ -23,15 +22,7 @@ const outlines = (svg) =>
 describe('texts that fit their boxes in the real window', () => {
   let app
   let scratch
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-'))
-    app = await startApp(process.env.TARNWICK_GUI)
-  })
-  after(async () => {
-    await app?.stop()
-    if (scratch) await rm(scratch, { recursive: true, force: true })
-  })
+  programPerSuite((started) => ({ app, scratch } = started), { scratch: 'tarnwick-e2e-' })
 
   // begin, end, the statements (one of two lines), the conditions and ok() once per if.
   const TEXTS = 2 + STATEMENTS.length + 1 + 2 * CONDITIONS.length

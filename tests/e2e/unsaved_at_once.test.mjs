@@ -6,14 +6,13 @@
 //      node --test unsaved_at_once.test.mjs
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
+import { readFile, writeFile } from 'node:fs/promises'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
+import { before, describe, it } from 'node:test'
 import { promisify } from 'node:util'
 import { desktopEnv, waitForWindow, xdotool } from './desktop.mjs'
-import { startAttachedApp } from './app_session.mjs'
 import { Key, waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 const run = promisify(execFile)
 const QUESTION = 'Save changes?'
@@ -41,21 +40,26 @@ describe('tarnwick-gui closed right after a key', { concurrency: false }, () => 
   let app
   let scratch
   let file
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    assert.ok(process.env.TARNWICK_CLOSE_WINDOW, 'TARNWICK_CLOSE_WINDOW names the close-window helper')
-    scratch = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-unsaved-'))
-    file = join(scratch, 'kept.c')
-    await writeFile(file, TEXT)
-    app = await startAttachedApp(process.env.TARNWICK_GUI, { args: [file] })
-    await waitForWindow(app.display, title())
-    await app.waitForPicture(PICTURE)
-  })
-  after(async () => {
-    // The last test ends the program itself; the driver may then find no session to end.
-    await app?.stop().catch(() => {})
-    if (scratch) await rm(scratch, { recursive: true, force: true })
-  })
+  before(() => assert.ok(process.env.TARNWICK_CLOSE_WINDOW, 'TARNWICK_CLOSE_WINDOW names the close-window helper'))
+  programPerSuite(
+    async (started) => {
+      app = started.app
+      scratch = started.scratch
+      await waitForWindow(app.display, title())
+      await app.waitForPicture(PICTURE)
+    },
+    {
+      scratch: 'tarnwick-e2e-unsaved-',
+      async args(folder) {
+        file = join(folder, 'kept.c')
+        await writeFile(file, TEXT)
+        return [file]
+      },
+      attached: true,
+      // The last test ends the program itself.
+      mayHaveEnded: true,
+    },
+  )
 
   for (const how of ['close', 'ctrl+q']) {
     it(`asks about a key typed just before the window is closed (${how})`, async () => {

@@ -3,45 +3,26 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
+
+#include "testing/scratch_files.h"
 
 namespace tarnwick::shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::names_in;
+using testing::read_file;
+using testing::write_file;
 
-void put(const fs::path& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
-
-class FileWriterTest : public testing::Test {
+class FileWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "file_writer_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string path(std::string_view name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  testing::TempDir scratch_;
+  fs::path dir_ = scratch_.path();
   FileWriter writer_;
 };
 
@@ -58,12 +39,12 @@ TEST_F(FileWriterTest, RefusesEveryPathButTheOneJustChosen) {
 
   EXPECT_TRUE(writer_.write(chosen, "<svg/>"));
   EXPECT_FALSE(writer_.write(chosen, "<svg>again</svg>")) << "one choice allows one write";
-  EXPECT_EQ(read(chosen), "<svg/>");
+  EXPECT_EQ(read_file(chosen), "<svg/>");
 
   writer_.allow(chosen);
   writer_.allow(std::nullopt);  // the user cancelled the next dialog
   EXPECT_FALSE(writer_.write(chosen, "<svg>again</svg>"));
-  EXPECT_EQ(read(chosen), "<svg/>");
+  EXPECT_EQ(read_file(chosen), "<svg/>");
 }
 
 // A picture drawn off the window's thread takes the permission first, so that a dialog opened
@@ -80,12 +61,12 @@ TEST_F(FileWriterTest, TakingThePermissionUsesItUp) {
 
 TEST_F(FileWriterTest, ReplacesTheWholeFileAndKeepsItsPermissions) {
   const std::string target = path("chart.svg");
-  put(target, std::string(10000, 'x'));
+  write_file(target, std::string(10000, 'x'));
   ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
   writer_.allow(target);
   const std::string svg = "<svg><text>печать 打印</text></svg>\n";
   ASSERT_TRUE(writer_.write(target, svg));
-  EXPECT_EQ(read(target), svg);
+  EXPECT_EQ(read_file(target), svg);
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(names_in(dir_), std::set<std::string>{"chart.svg"}) << "no temporary file is left";
@@ -101,7 +82,7 @@ TEST_F(FileWriterTest, CreatesANewFile) {
 
 // What the page shows the user: the file's name and the system's reason, in lower case.
 TEST_F(FileWriterTest, AFailedSaveSaysWhichFileAndWhy) {
-  put(dir_ / "file", "a file, not a folder");
+  write_file(dir_ / "file", "a file, not a folder");
   const std::string missing = path("missing/chart.svg"), under_file = path("file/chart.svg");
   writer_.allow(missing);
   EXPECT_EQ(writer_.write(missing, "<svg/>").error(),

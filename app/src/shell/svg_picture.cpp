@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "files/number_text.h"
 #include "files/pdf_pages.h"
 
 namespace tarnwick::shell {
@@ -31,15 +32,6 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
 cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
-}
-
-std::string with_separators(double n) {
-  std::string digits = std::to_string(static_cast<long long>(n)), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
 }
 
 // Draws the document on `surface` at `scale`; false when librsvg or cairo fail.
@@ -85,10 +77,9 @@ std::expected<std::string, std::string> draw_svg(std::string_view svg, PictureFo
   }
   const double columns = std::ceil(width * scale), rows = std::ceil(height * scale);
   if (columns > kMostPixelsASide || rows > kMostPixelsASide || columns * rows > kMostPixels)
-    return std::unexpected("the picture would be " + with_separators(columns) + " × " +
-                           with_separators(rows) +
-                           " pixels, more than a PNG can hold here; a smaller scale, PDF or SVG "
-                           "holds it whole");
+    return std::unexpected("the picture would be " + files::pixel_size(columns, rows) +
+                           ", more than a PNG can hold here; a smaller scale, PDF or SVG holds it "
+                           "whole");
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(columns),
                                              static_cast<int>(rows)));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)

@@ -28,6 +28,7 @@
 #include "cli/picture_process.h"
 #include "cli/read_source.h"
 #include "cli/syntax_warning.h"
+#include "files/number_text.h"
 #include "tarnwick/explain.h"
 #include "tarnwick/generate_all.h"
 
@@ -57,18 +58,8 @@ unsigned available_cores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// "2,412".
-std::string with_separators(std::size_t n) {
-  std::string digits = std::to_string(n), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 std::string counted(std::size_t n, std::string_view one, std::string_view many) {
-  return with_separators(n) + " " + std::string(n == 1 ? one : many);
+  return files::with_separators(n) + " " + std::string(n == 1 ? one : many);
 }
 
 // Writes `text` whole into a new temporary file in `dir`; returns its path, or the reason.
@@ -212,7 +203,7 @@ int run_all(const Options& options) {
     while (!outcomes[i]) {
       if (progress)
         std::fprintf(stderr, "\r\033[Kcharting: %zu of %zu files, %s functions", files_finished,
-                     files.size(), with_separators(functions_finished).c_str());
+                     files.size(), files::with_separators(functions_finished).c_str());
       finished.wait_for(lock, std::chrono::milliseconds(100));
     }
     FileOutcome outcome = std::move(*outcomes[i]);
@@ -257,8 +248,8 @@ int run_all(const Options& options) {
   pool.clear();
   clear_progress();
   std::string summary = "charted " + counted(charted, "function", "functions") + " in " +
-                        counted(files_read, "file", "files") + ", " + with_separators(failed) +
-                        " failed";
+                        counted(files_read, "file", "files") + ", " +
+                        files::with_separators(failed) + " failed";
   if (without_functions > 0)
     summary += ", " + counted(without_functions, "file", "files") + " without any function";
   if (unreadable > 0) summary += ", " + counted(unreadable, "file", "files") + " not read";

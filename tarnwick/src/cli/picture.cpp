@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "files/number_text.h"
 #include "files/pdf_pages.h"
 
 namespace tarnwick::cli {
@@ -58,15 +59,6 @@ constexpr double kMostPngArea = 1 << 28;
 // Graphviz pads the layout by 4 points on every side.
 constexpr double kPadPoints = 4;
 
-std::string with_separators(double n) {
-  std::string digits = std::to_string(static_cast<long long>(n)), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 // Removes the layout again however the drawing ends.
 struct Layout {
   GVC_t* gvc;
@@ -98,8 +90,7 @@ std::expected<std::string, std::string> render_picture(std::string_view dot, Pic
     const double pixels_a_point = 96 * scale / 72;
     const double columns = std::round((box.UR.x - box.LL.x + 2 * kPadPoints) * pixels_a_point);
     const double rows = std::round((box.UR.y - box.LL.y + 2 * kPadPoints) * pixels_a_point);
-    const std::string size =
-        "the PNG would be " + with_separators(columns) + " × " + with_separators(rows) + " pixels";
+    const std::string size = "the PNG would be " + files::pixel_size(columns, rows);
     if (columns >= kMostPngPixels || rows >= kMostPngPixels)
       return std::unexpected(size +
                              ", more than Graphviz draws (32,767 a side); a smaller "

@@ -9,49 +9,31 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+
+#include "testing/scratch_files.h"
 
 namespace tarnwick::files {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const fs::path& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
+using testing::names_in;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
 
 mode_t mode_of(const fs::path& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-class AtomicWriteTest : public testing::Test {
+class AtomicWriteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "atomic_write_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    saved_umask_ = ::umask(022);
-  }
-  void TearDown() override {
-    ::umask(saved_umask_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { saved_umask_ = ::umask(022); }
+  void TearDown() override { ::umask(saved_umask_); }
 
   // Writes `contents` to `path`, recording the temporary file's mode at each step.
   std::expected<void, WriteFailure> write(const fs::path& path, std::string_view contents) {
@@ -64,7 +46,8 @@ class AtomicWriteTest : public testing::Test {
     return write_file_atomically(path, contents, seams);
   }
 
-  fs::path dir_;
+  TempDir scratch_;
+  fs::path dir_ = scratch_.path();
   mode_t saved_umask_ = 0;
   std::map<std::string, mode_t> temp_modes_;
 };
@@ -72,10 +55,10 @@ class AtomicWriteTest : public testing::Test {
 // Each failure leaves the folder exactly as it was.
 TEST_F(AtomicWriteTest, AFailedWriteLeavesTheOldFileWhole) {
   const std::string old_file = (dir_ / "chart.svg").string();
-  put(old_file, "<svg>old</svg>");
+  write_file(old_file, "<svg>old</svg>");
   const std::string folder = (dir_ / "folder.svg").string();
   fs::create_directory(folder);
-  put(fs::path(folder) / "inside", "kept");
+  write_file(fs::path(folder) / "inside", "kept");
   const auto before = names_in(dir_);
 
   // The target is a folder: the rename fails after the temporary file was written.
@@ -83,7 +66,7 @@ TEST_F(AtomicWriteTest, AFailedWriteLeavesTheOldFileWhole) {
   ASSERT_FALSE(into_folder);
   EXPECT_EQ(into_folder.error().step, "replacing");
   EXPECT_FALSE(into_folder.error().replaced);
-  EXPECT_EQ(read(fs::path(folder) / "inside"), "kept");
+  EXPECT_EQ(read_file(fs::path(folder) / "inside"), "kept");
 
   // The file grows past the size limit of the process, as on a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -97,7 +80,7 @@ TEST_F(AtomicWriteTest, AFailedWriteLeavesTheOldFileWhole) {
   std::signal(SIGXFSZ, SIG_DFL);
   ASSERT_FALSE(too_big);
   EXPECT_EQ(too_big.error(), (WriteFailure{"writing", EFBIG}));
-  EXPECT_EQ(read(old_file), "<svg>old</svg>");
+  EXPECT_EQ(read_file(old_file), "<svg>old</svg>");
 
   // The folder does not exist.
   auto nowhere = write_file_atomically(dir_ / "missing/chart.svg", "<svg/>");
@@ -122,7 +105,7 @@ TEST_F(AtomicWriteTest, TheTemporaryFileIsPrivateUntilItGetsTheFinalMode) {
     const fs::path target = dir_ / "chart.svg";
     fs::remove(target);
     if (c.old_mode) {
-      put(target, "old");
+      write_file(target, "old");
       ASSERT_EQ(::chmod(target.c_str(), *c.old_mode), 0);
     }
     ::umask(c.umask);
@@ -130,19 +113,19 @@ TEST_F(AtomicWriteTest, TheTemporaryFileIsPrivateUntilItGetsTheFinalMode) {
     EXPECT_EQ(temp_modes_["created"], 0600 & ~c.umask);
     EXPECT_EQ(temp_modes_["renaming"], c.final_mode);
     EXPECT_EQ(mode_of(target), c.final_mode);
-    EXPECT_EQ(read(target), "<svg/>");
+    EXPECT_EQ(read_file(target), "<svg/>");
   }
 }
 
 TEST_F(AtomicWriteTest, SavesThroughSymbolicLinksAtTheirTarget) {
   fs::create_directory(dir_ / "real");
-  put(dir_ / "real/chart.svg", "old");
+  write_file(dir_ / "real/chart.svg", "old");
   ASSERT_EQ(::chmod((dir_ / "real/chart.svg").c_str(), 0640), 0);
   fs::create_symlink("real/chart.svg", dir_ / "link.svg");  // relative to the link's folder
   fs::create_symlink(dir_ / "link.svg", dir_ / "link-to-link.svg");
 
   ASSERT_TRUE(write(dir_ / "link-to-link.svg", "<svg>new</svg>"));
-  EXPECT_EQ(read(dir_ / "real/chart.svg"), "<svg>new</svg>");
+  EXPECT_EQ(read_file(dir_ / "real/chart.svg"), "<svg>new</svg>");
   EXPECT_EQ(mode_of(dir_ / "real/chart.svg"), 0640);
   EXPECT_EQ(fs::read_symlink(dir_ / "link.svg"), "real/chart.svg");
   EXPECT_EQ(fs::read_symlink(dir_ / "link-to-link.svg"), dir_ / "link.svg");
@@ -151,7 +134,7 @@ TEST_F(AtomicWriteTest, SavesThroughSymbolicLinksAtTheirTarget) {
   // A link to a file not yet there creates that file.
   fs::create_symlink("real/new.svg", dir_ / "dangling.svg");
   ASSERT_TRUE(write(dir_ / "dangling.svg", "<svg/>"));
-  EXPECT_EQ(read(dir_ / "real/new.svg"), "<svg/>");
+  EXPECT_EQ(read_file(dir_ / "real/new.svg"), "<svg/>");
   EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.svg"));
 
   // Links that lead round in a circle lead nowhere.
@@ -166,7 +149,7 @@ TEST_F(AtomicWriteTest, SavesThroughSymbolicLinksAtTheirTarget) {
 TEST_F(AtomicWriteTest, KeepsOwnerAndGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   const fs::path target = dir_ / "chart.svg";
-  put(target, "old");
+  write_file(target, "old");
   ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
   ASSERT_EQ(::chmod(target.c_str(), 02640), 0);  // the set-group-ID bit survives the owner
   ASSERT_TRUE(write(target, "<svg/>"));
@@ -182,7 +165,7 @@ TEST_F(AtomicWriteTest, WritesNamesUpToTheLongestTheFolderTakes) {
   for (std::size_t length : {200, 242, 250, 255}) {
     const std::string name = std::string(length - 4, 'n') + ".svg";
     ASSERT_TRUE(write(dir_ / name, name)) << length;
-    EXPECT_EQ(read(dir_ / name), name);
+    EXPECT_EQ(read_file(dir_ / name), name);
   }
   EXPECT_EQ(names_in(dir_).size(), 4u) << "no temporary file is left";
 }
@@ -193,7 +176,7 @@ TEST_F(AtomicWriteTest, AFailedFlushOfTheFolderIsReported) {
   seams.sync_folder = [](int) { return EIO; };
   EXPECT_EQ(write_file_atomically(target, "<svg/>", seams).error(),
             (WriteFailure{"flushing the folder", EIO, /*replaced=*/true}));
-  EXPECT_EQ(read(target), "<svg/>") << "the rename happened; only its durability is in doubt";
+  EXPECT_EQ(read_file(target), "<svg/>") << "the rename happened; only its durability is in doubt";
   EXPECT_EQ(names_in(dir_), std::set<std::string>{"chart.svg"});
 }
 

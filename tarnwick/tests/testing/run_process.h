@@ -1,4 +1,4 @@
-// Test helper: running programs and scratch folders.
+// Test helper: running programs, with the scratch folders and files they work on.
 #pragma once
 
 #include <filesystem>
@@ -6,20 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/scratch_files.h"
+
 namespace tarnwick::testing {
-
-// A folder under the system's temporary folder, removed with everything in it on destruction.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct ProcessResult {
   int status = -1;  // the exit status, or 128 + the signal number that ended the program
@@ -32,10 +21,5 @@ struct ProcessResult {
 // that cannot be started gives status 127.
 ProcessResult run_process(const std::vector<std::string>& argv, std::string_view input = {},
                           const std::filesystem::path& dir = {});
-
-// Writes `bytes` to `path`, replacing the file.
-void write_file(const std::filesystem::path& path, std::string_view bytes);
-// Returns the content of `path`, or "" when it cannot be read.
-std::string read_file(const std::filesystem::path& path);
 
 }  // namespace tarnwick::testing

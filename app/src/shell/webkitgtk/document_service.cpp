@@ -1,6 +1,5 @@
 #include "document_service.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,10 +15,7 @@ DocumentService::DocumentService(WebKitUserContentManager* manager, GtkWindow* w
       desktop_(window, view),
       handler_(make(desktop_)),
       drop_(view, *handler_) {
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, "document",
-                                                                         nullptr);
-  g_signal_connect(manager, "script-message-with-reply-received::document", G_CALLBACK(on_request),
-                   this);
+  receive_calls(manager, {{"document", on_request}}, this);
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
 }
 
@@ -37,15 +33,8 @@ gboolean DocumentService::on_request(WebKitUserContentManager*, JSCValue* messag
   }
   static_cast<DocumentService*>(self)->handler_->page_request(
       *action, json_member(message, "args"),
-      [reply = std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply),
-                                                         webkit_script_message_reply_unref),
-       context = std::shared_ptr<JSCContext>(
-           JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), g_object_unref)](
-          std::expected<std::string, std::string> answer) {
-        if (answer)
-          reply_string(reply.get(), context.get(), *answer);
-        else
-          reply_error(reply.get(), answer.error());
+      [pending = PendingReply(reply, message)](std::expected<std::string, std::string> answer) {
+        pending.answer_text(answer);
       });
   return TRUE;
 }

@@ -13,6 +13,7 @@
 #include "desktop.h"
 #include "file_drop.h"
 #include "gobject_ptr.h"
+#include "js_value.h"
 #include "shell/shell.h"
 
 namespace tarnwick::shell::webkitgtk {
@@ -30,8 +31,7 @@ class DocumentService {
   std::optional<std::string> opened_file() const { return handler_->opened_file(); }
 
  private:
-  static gboolean on_request(WebKitUserContentManager*, JSCValue* message,
-                             WebKitScriptMessageReply* reply, gpointer self);
+  static CallHandler on_request;
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
 
   GObjectPtr<WebKitUserContentManager> manager_;

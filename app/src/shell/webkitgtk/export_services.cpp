@@ -2,7 +2,6 @@
 
 #include <expected>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -28,38 +27,17 @@ double scale_of(JSCValue* message) {
   return scale > 0 && scale <= 16 ? scale : 1;
 }
 
-// The page's pending answer, kept until the work off the window's thread is done.
-struct Answer {
-  std::shared_ptr<WebKitScriptMessageReply> reply;
-  std::shared_ptr<JSCContext> context;
-
-  Answer(WebKitScriptMessageReply* r, JSCValue* message)
-      : reply(webkit_script_message_reply_ref(r), webkit_script_message_reply_unref),
-        context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), g_object_unref) {}
-  void operator()(const std::expected<void, std::string>& outcome) const {
-    if (outcome)
-      reply_null(reply.get(), context.get());
-    else
-      reply_error(reply.get(), outcome.error());
-  }
-};
-
 }  // namespace
 
 ExportServices::ExportServices(WebKitUserContentManager* manager, FileWriter& writer)
     : manager_(
           GObjectPtr<WebKitUserContentManager>(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)))),
       writer_(writer) {
-  const std::pair<const char*, GCallback> services[] = {
-      {"writePicture", G_CALLBACK(on_write_picture)},
-      {"copyPicture", G_CALLBACK(on_copy_picture)},
-      {"copyText", G_CALLBACK(on_copy_text)},
-  };
-  for (const auto& [name, callback] : services) {
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager, name, nullptr);
-    const std::string signal = std::string("script-message-with-reply-received::") + name;
-    g_signal_connect(manager, signal.c_str(), callback, this);
-  }
+  receive_calls(manager,
+                {{"writePicture", on_write_picture},
+                 {"copyPicture", on_copy_picture},
+                 {"copyText", on_copy_text}},
+                this);
 }
 
 ExportServices::~ExportServices() {
@@ -85,21 +63,21 @@ gboolean ExportServices::on_write_picture(WebKitUserContentManager*, JSCValue* m
     return TRUE;
   }
   const PictureFormat picture = format == "png" ? PictureFormat::Png : PictureFormat::Pdf;
-  auto outcome = std::make_shared<std::expected<void, std::string>>();
-  run_in_background(
-      [outcome, picture, scale = scale_of(message), path = std::move(*path),
-       svg = std::move(*svg)] {
+  compute_in_background(
+      [picture, scale = scale_of(message), path = std::move(*path),
+       svg = std::move(*svg)]() -> std::expected<void, std::string> {
         const std::filesystem::path file(path);
         auto drawn = draw_svg(svg, picture, scale);
-        if (!drawn) {
-          *outcome =
-              std::unexpected("Could not save " + file.filename().string() + ": " + drawn.error());
-          return;
-        }
+        if (!drawn)
+          return std::unexpected("Could not save " + file.filename().string() + ": " +
+                                 drawn.error());
         if (auto written = files::write_file_atomically(file, *drawn); !written)
-          *outcome = std::unexpected(could_not_save(file, written.error()));
+          return std::unexpected(could_not_save(file, written.error()));
+        return {};
       },
-      [outcome, answer = Answer(reply, message)] { answer(*outcome); });
+      [pending = PendingReply(reply, message)](const std::expected<void, std::string>& outcome) {
+        pending.answer_done(outcome);
+      });
   return TRUE;
 }
 
@@ -110,17 +88,18 @@ gboolean ExportServices::on_copy_picture(WebKitUserContentManager*, JSCValue* me
     reply_error(reply, "copyPicture needs a string `svg`");
     return TRUE;
   }
-  auto drawn = std::make_shared<std::expected<std::string, std::string>>();
-  run_in_background(
-      [drawn, scale = scale_of(message), svg = std::move(*svg)] {
-        *drawn = draw_svg(svg, PictureFormat::Png, scale);
+  compute_in_background(
+      [scale = scale_of(message), svg = std::move(*svg)] {
+        return draw_svg(svg, PictureFormat::Png, scale);
       },
       // The clipboard is GTK's, so it is filled on the window's thread.
-      [drawn, answer = Answer(reply, message)] {
-        auto copied = *drawn ? copy_png(**drawn) : std::unexpected(drawn->error());
+      [pending =
+           PendingReply(reply, message)](const std::expected<std::string, std::string>& drawn) {
+        auto copied = drawn ? copy_png(*drawn) : std::unexpected(drawn.error());
         if (!copied)
-          return answer(std::unexpected("Could not copy the picture: " + copied.error()));
-        answer({});
+          return pending.answer_done(
+              std::unexpected("Could not copy the picture: " + copied.error()));
+        pending.answer_done({});
       });
   return TRUE;
 }

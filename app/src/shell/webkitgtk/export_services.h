@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include "gobject_ptr.h"
+#include "js_value.h"
 #include "shell/file_writer.h"
 
 namespace tarnwick::shell::webkitgtk {
@@ -19,12 +20,7 @@ class ExportServices {
   ~ExportServices();
 
  private:
-  static gboolean on_write_picture(WebKitUserContentManager*, JSCValue* message,
-                                   WebKitScriptMessageReply* reply, gpointer self);
-  static gboolean on_copy_picture(WebKitUserContentManager*, JSCValue* message,
-                                  WebKitScriptMessageReply* reply, gpointer self);
-  static gboolean on_copy_text(WebKitUserContentManager*, JSCValue* message,
-                               WebKitScriptMessageReply* reply, gpointer self);
+  static CallHandler on_write_picture, on_copy_picture, on_copy_text;
 
   GObjectPtr<WebKitUserContentManager> manager_;
   FileWriter& writer_;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <glib-object.h>
-#include <webkit2/webkit2.h>
 
 #include <memory>
 
@@ -14,13 +13,5 @@ struct GObjectUnref {
 // Holds one reference to a GObject.
 template <class T>
 using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct ReplyUnref {
-  void operator()(WebKitScriptMessageReply* reply) const {
-    webkit_script_message_reply_unref(reply);
-  }
-};
-// Holds one reference to the pending answer of a page call.
-using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>;
 
 }  // namespace tarnwick::shell::webkitgtk

@@ -43,4 +43,31 @@ void reply_error(WebKitScriptMessageReply* reply, const std::string& text) {
   webkit_script_message_reply_return_error_message(reply, text.c_str());
 }
 
+void receive_calls(WebKitUserContentManager* manager, std::initializer_list<PageCall> calls,
+                   gpointer self) {
+  for (const auto& [name, handler] : calls) {
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, name, nullptr);
+    const std::string signal = std::string("script-message-with-reply-received::") + name;
+    g_signal_connect(manager, signal.c_str(), G_CALLBACK(handler), self);
+  }
+}
+
+PendingReply::PendingReply(WebKitScriptMessageReply* reply, JSCValue* message)
+    : reply_(webkit_script_message_reply_ref(reply), webkit_script_message_reply_unref),
+      context_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), g_object_unref) {}
+
+void PendingReply::answer_text(const std::expected<std::string, std::string>& answer) const {
+  if (answer)
+    reply_string(reply_.get(), context_.get(), *answer);
+  else
+    reply_error(reply_.get(), answer.error());
+}
+
+void PendingReply::answer_done(const std::expected<void, std::string>& outcome) const {
+  if (outcome)
+    reply_null(reply_.get(), context_.get());
+  else
+    reply_error(reply_.get(), outcome.error());
+}
+
 }  // namespace tarnwick::shell::webkitgtk

@@ -56,16 +56,11 @@ PageServices::PageServices(WebKitUserContentManager* manager, CommandHandler han
       parent_(parent),
       view_(view) {
   commands_.emplace(std::move(handler), [this] { schedule_delivery(); });
-  const std::pair<const char*, GCallback> services[] = {
-      {"invoke", G_CALLBACK(on_invoke)},
-      {"saveDialog", G_CALLBACK(on_save_dialog)},
-      {"writeTextFile", G_CALLBACK(on_write_text_file)},
-  };
-  for (const auto& [name, callback] : services) {
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager, name, nullptr);
-    const std::string signal = std::string("script-message-with-reply-received::") + name;
-    g_signal_connect(manager, signal.c_str(), callback, this);
-  }
+  receive_calls(manager,
+                {{"invoke", on_invoke},
+                 {"saveDialog", on_save_dialog},
+                 {"writeTextFile", on_write_text_file}},
+                this);
 }
 
 PageServices::~PageServices() {
@@ -98,16 +93,9 @@ gboolean PageServices::on_invoke(WebKitUserContentManager*, JSCValue* message,
     reply_error(reply, "invoke needs a string `cmd`");
     return TRUE;
   }
-  from(self)->commands_->push(
-      std::move(*command), json_member(message, "args"),
-      [reply = ReplyPtr(webkit_script_message_reply_ref(reply)),
-       context = GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context_of(message))))](
-          CommandQueue::Answer answer) {
-        if (answer)
-          reply_string(reply.get(), context.get(), *answer);
-        else
-          reply_error(reply.get(), answer.error());
-      });
+  from(self)->commands_->push(std::move(*command), json_member(message, "args"),
+                              [pending = PendingReply(reply, message)](
+                                  CommandQueue::Answer answer) { pending.answer_text(answer); });
   return TRUE;
 }
 
@@ -134,9 +122,7 @@ gboolean PageServices::on_save_dialog(WebKitUserContentManager*, JSCValue* messa
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog.get()), TRUE);
   g_signal_connect(dialog.get(), "response", G_CALLBACK(on_dialog_response), self);
   GtkNativeDialog* shown = GTK_NATIVE_DIALOG(dialog.get());
-  services.pending_ =
-      PendingDialog{std::move(dialog), ReplyPtr(webkit_script_message_reply_ref(reply)),
-                    GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context_of(message)))), chart};
+  services.pending_ = PendingDialog{std::move(dialog), PendingReply(reply, message), chart};
   gtk_native_dialog_show(shown);
   return TRUE;
 }
@@ -157,14 +143,14 @@ void PageServices::on_dialog_response(GtkNativeDialog* dialog, gint response, gp
   // The page holds paths as text; a name that is not UTF-8 could not be given back exactly.
   if (path && !g_utf8_validate(path->data(), static_cast<gssize>(path->size()), nullptr)) {
     services.writer_.allow(std::nullopt);
-    return reply_error(pending.reply.get(), "the chosen file name is not UTF-8");
+    return pending.reply.answer_text(std::unexpected("the chosen file name is not UTF-8"));
   }
   services.writer_.allow(path);
   if (path && pending.chart) services.chart_folder_.chosen(*path);
   if (path)
-    reply_string(pending.reply.get(), pending.context.get(), *path);
+    pending.reply.answer_text(*path);
   else
-    reply_null(pending.reply.get(), pending.context.get());
+    pending.reply.answer_done({});
 }
 
 gboolean PageServices::on_write_text_file(WebKitUserContentManager*, JSCValue* message,

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "gobject_ptr.h"
+#include "js_value.h"
 #include "shell/chart_folder.h"
 #include "shell/command_queue.h"
 #include "shell/file_writer.h"
@@ -38,17 +39,11 @@ class PageServices {
  private:
   struct PendingDialog {
     GObjectPtr<GtkFileChooserNative> dialog;
-    ReplyPtr reply;
-    GObjectPtr<JSCContext> context;
+    PendingReply reply;
     bool chart = false;  // a dialog that saves a chart: it opens where the last chart went
   };
 
-  static gboolean on_invoke(WebKitUserContentManager*, JSCValue* message,
-                            WebKitScriptMessageReply* reply, gpointer self);
-  static gboolean on_save_dialog(WebKitUserContentManager*, JSCValue* message,
-                                 WebKitScriptMessageReply* reply, gpointer self);
-  static gboolean on_write_text_file(WebKitUserContentManager*, JSCValue* message,
-                                     WebKitScriptMessageReply* reply, gpointer self);
+  static CallHandler on_invoke, on_save_dialog, on_write_text_file;
   static void on_dialog_response(GtkNativeDialog* dialog, gint response, gpointer self);
   // Called on the command thread when answers are ready; delivers them on the window's thread.
   void schedule_delivery();
