@@ -105,6 +105,18 @@ bool directive_follows(std::string_view source, std::size_t end) {
   return false;
 }
 
+// Whether the keyword `case` ends the text before `offset`, blanks passed over, as it does
+// before a case value; the first item of a switch body that is no case group is read as one
+// too, its first token taken for the value.
+bool case_keyword_before(std::string_view source, std::size_t offset) {
+  std::size_t i = std::min(offset, source.size());
+  while (i > 0 && std::string_view(" \t\n\r\f\v").contains(source[i - 1])) --i;
+  const auto identifier = [](char c) {
+    return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  };
+  return i >= 4 && source.compare(i - 4, 4, "case") == 0 && (i == 4 || !identifier(source[i - 5]));
+}
+
 // A clean-up that found a junction without exactly one successor.
 Explanation explain_junction(const error::UnexpectedOutgoingEdge& e, std::string_view source) {
   const std::size_t successors = e.neighbors.size();
@@ -133,6 +145,12 @@ Explanation explain_junction(const error::UnexpectedOutgoingEdge& e, std::string
                   "the switch's case labels stand in a preprocessor conditional",
                   "a switch's case groups end at the first preprocessor block, so the chart "
                   "cannot take case labels inside #if, #ifdef or #ifndef");
+      // A statement before the first case label stands where the first case would.
+      if (!is_default && !case_keyword_before(source, origin.written->offset))
+        return at(source, *origin.written,
+                  "a statement stands before the switch's first case label",
+                  "a switch's body is charted from its first case label on, and a statement "
+                  "before it is never run; move it before the switch");
       const std::string label = is_default ? "default" : "case " + origin.text;
       // A preprocessor block ends the case groups, and what follows is left out as one piece.
       if (directive_follows(source, origin.written->offset + origin.written->length))

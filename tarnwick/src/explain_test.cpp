@@ -170,6 +170,18 @@ TEST(Explain, GotoLabelsAndCaseValuesNameTheirStatement) {
        "3:1+3 the switch's case labels stand in a preprocessor conditional / note: a switch's case "
        "groups end at the first preprocessor block, so the chart cannot take case labels inside "
        "#if, #ifdef or #ifndef"},
+      // libstdc++'s time_get::_M_extract_via_format declares its variables there.
+      {"a declaration before the first case label",
+       "int main() {\n  switch (c) {\n    const char *s;\n  case 'a': s = \"a\"; break;\n"
+       "  }\n}",
+       "3:5+5 a statement stands before the switch's first case label / note: a switch's body is "
+       "charted from its first case label on, and a statement before it is never run; move it "
+       "before the switch"},
+      {"an expression statement before the first case label",
+       "int main() { switch (c) { x = 1; case 1: break; } }",
+       "1:27+5 a statement stands before the switch's first case label / note: a switch's body is "
+       "charted from its first case label on, and a statement before it is never run; move it "
+       "before the switch"},
       {"the last case, a directive after it",
        "int main() {\n  switch (c) { case 1:\n#if X\n#endif\n  }\n}",
        "2:21+1 the statements after case 1 begin with a preprocessor directive / note: a switch's "
