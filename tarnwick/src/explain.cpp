@@ -83,9 +83,9 @@ Explanation explain_utf8(std::string_view source, std::size_t offset) {
   return at(source, {offset, 2}, "invalid UTF-8 sequence " + hex_bytes(source, offset, 2), why);
 }
 
-// Whether the first thing after a case label's value at `end` (past its colon, blanks and
-// comments) is a preprocessor directive.
-bool directive_follows(std::string_view source, std::size_t end) {
+// What follows a case label's value at `end`, from the first thing past its colon, blanks and
+// comments; empty at the end of the text.
+std::string_view after_case_label(std::string_view source, std::size_t end) {
   bool colon = false;
   for (std::size_t i = end; i < source.size();) {
     const char c = source[i];
@@ -99,10 +99,30 @@ bool directive_follows(std::string_view source, std::size_t end) {
       const std::size_t close = source.find("*/", i + 2);
       i = close == std::string_view::npos ? close : close + 2;
     } else {
-      return c == '#';
+      return source.substr(i);
     }
   }
-  return false;
+  return {};
+}
+
+bool identifier_char(char c) {
+  return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether `text` begins with the keyword `word`.
+bool starts_with_keyword(std::string_view text, std::string_view word) {
+  return text.starts_with(word) &&
+         (text.size() == word.size() || !identifier_char(text[word.size()]));
+}
+
+// Whether the keyword `case` ends the text before `offset`, blanks passed over, as it does
+// before a case value; the first item of a switch body that is no case group is read as one
+// too, its first token taken for the value.
+bool case_keyword_before(std::string_view source, std::size_t offset) {
+  std::size_t i = std::min(offset, source.size());
+  while (i > 0 && std::string_view(" \t\n\r\f\v").contains(source[i - 1])) --i;
+  return i >= 4 && source.compare(i - 4, 4, "case") == 0 &&
+         (i == 4 || !identifier_char(source[i - 5]));
 }
 
 // A clean-up that found a junction without exactly one successor.
@@ -133,16 +153,30 @@ Explanation explain_junction(const error::UnexpectedOutgoingEdge& e, std::string
                   "the switch's case labels stand in a preprocessor conditional",
                   "a switch's case groups end at the first preprocessor block, so the chart "
                   "cannot take case labels inside #if, #ifdef or #ifndef");
+      // A statement before the first case label stands where the first case would.
+      if (!is_default && !case_keyword_before(source, origin.written->offset))
+        return at(source, *origin.written,
+                  "a statement stands before the switch's first case label",
+                  "a switch's body is charted from its first case label on, and a statement "
+                  "before it is never run; move it before the switch");
       const std::string label = is_default ? "default" : "case " + origin.text;
+      const std::string_view next =
+          after_case_label(source, origin.written->offset + origin.written->length);
       // A preprocessor block ends the case groups, and what follows is left out as one piece.
-      if (directive_follows(source, origin.written->offset + origin.written->length))
+      if (next.starts_with('#'))
         return at(source, *origin.written,
                   "the statements after " + label + " begin with a preprocessor directive",
                   "a switch's case groups end at a preprocessor block, and the chart leaves out "
                   "the rest of the switch; put the statements of the case in braces { }");
+      // The label is carried by its group's first statement, and goes where that one goes.
+      if (!next.empty() && !next.starts_with('}') && !starts_with_keyword(next, "case") &&
+          !starts_with_keyword(next, "default"))
+        return at(source, *origin.written,
+                  "the statement after " + label + " is one the chart leaves out",
+                  "statements such as throw, try or a range-based for are not charted unless "
+                  "every statement is, and a case label on one is left out with it");
       // The last case group of a switch, without a statement.
-      return at(source, *origin.written,
-                "no statement follows " + (is_default ? "default" : "case " + origin.text),
+      return at(source, *origin.written, "no statement follows " + label,
                 "a case label needs a statement after it, such as break;");
     }
   }

@@ -158,6 +158,20 @@ TEST(Explain, GotoLabelsAndCaseValuesNameTheirStatement) {
        "int main() {\r\n  switch (c) { case 1: x(\"\xe6\xbc\xa2\"); case 2: }\r\n}",
        "2:37+1 no statement follows case 2 / note: a case label needs a statement after it, such "
        "as break;"},
+      {"a throw after a case label",
+       "int main() {\n  switch (c) {\n  case 1: throw 1;\n  case 2: break;\n  }\n}",
+       "3:8+1 the statement after case 1 is one the chart leaves out / note: statements such as "
+       "throw, try or a range-based for are not charted unless every statement is, and a case "
+       "label on one is left out with it"},
+      {"a range-based for after a commented default label",
+       "int main() { switch (c) { default: // all\n for (int x : v) f(x); } }",
+       "1:27+7 the statement after default is one the chart leaves out / note: statements such "
+       "as throw, try or a range-based for are not charted unless every statement is, and a case "
+       "label on one is left out with it"},
+      {"a case followed by another case and the end of the switch",
+       "int main() { switch (c) { case 1: x(); case 2: case 3: } }",
+       "1:45+1 no statement follows case 2 / note: a case label needs a statement after it, such "
+       "as break;"},
       {"a case whose statements stand in a preprocessor conditional",
        "int main() {\n  switch (c) {\n    case 1: /* first */\n#ifdef A\n      a();\n#endif\n"
        "      break;\n    case 2: b();\n  }\n}",
@@ -170,6 +184,18 @@ TEST(Explain, GotoLabelsAndCaseValuesNameTheirStatement) {
        "3:1+3 the switch's case labels stand in a preprocessor conditional / note: a switch's case "
        "groups end at the first preprocessor block, so the chart cannot take case labels inside "
        "#if, #ifdef or #ifndef"},
+      // libstdc++'s time_get::_M_extract_via_format declares its variables there.
+      {"a declaration before the first case label",
+       "int main() {\n  switch (c) {\n    const char *s;\n  case 'a': s = \"a\"; break;\n"
+       "  }\n}",
+       "3:5+5 a statement stands before the switch's first case label / note: a switch's body is "
+       "charted from its first case label on, and a statement before it is never run; move it "
+       "before the switch"},
+      {"an expression statement before the first case label",
+       "int main() { switch (c) { x = 1; case 1: break; } }",
+       "1:27+5 a statement stands before the switch's first case label / note: a switch's body is "
+       "charted from its first case label on, and a statement before it is never run; move it "
+       "before the switch"},
       {"the last case, a directive after it",
        "int main() {\n  switch (c) { case 1:\n#if X\n#endif\n  }\n}",
        "2:21+1 the statements after case 1 begin with a preprocessor directive / note: a switch's "

@@ -222,6 +222,29 @@ std::size_t name_end(TSNode name) {
   return ts_node_end_byte(name);
 }
 
+// Where a name's text begins. A macro or a return type before a name, as in libstdc++'s
+// `_GLIBCXX20_CONSTEXPR _Iterator __find_if_not_n(...)` or `API void A::f()`, can be read by the
+// grammar as a scope of it: with a "::" it made up after the macro, or with the real scope as
+// an ERROR after it. The name begins past the macro.
+std::size_t name_begin(TSNode name) {
+  std::size_t begin = ts_node_start_byte(name);
+  for (TSNode node = name; ts_node_symbol(node) == kinds().qualified_identifier;) {
+    auto inner = field_child(node, name_fields().name);
+    if (!inner) break;
+    for (std::uint32_t i = 0, count = ts_node_child_count(node); i < count; ++i) {
+      const TSNode child = ts_node_child(node, i);
+      if (ts_node_is_missing(child) && kind_of(child) == "::") {
+        begin = ts_node_start_byte(*inner);
+      } else if (kind_of(child) == "ERROR" && i + 1 < count &&
+                 kind_of(ts_node_child(node, i + 1)) == "::") {
+        begin = ts_node_start_byte(child);
+      }
+    }
+    node = *inner;
+  }
+  return begin;
+}
+
 // The last part of a qualified name, as written: "area" of "geo::Shape::area".
 std::string last_part(TSNode name, std::string_view source) {
   TSNode last = name;
@@ -414,8 +437,7 @@ class Walk {
   // `name_end_byte`), and opens its scope for what its body defines.
   void add(TSNode outer, TSNode name, std::size_t name_end_byte, std::string signature, TSNode body,
            std::size_t depth) {
-    std::string written =
-        normalized_name(text_between(source_, ts_node_start_byte(name), name_end_byte));
+    std::string written = normalized_name(text_between(source_, name_begin(name), name_end_byte));
     if (written.empty()) written = "(unnamed)";
     std::string qualified;
     for (const Scope& scope : scopes_) qualified += scope.name + "::";

@@ -103,6 +103,15 @@ TEST(ListFunctions, NamesSignaturesAndPlaces) {
       {"half-typed code: the definition with its closing brace missing still counts",
        "int a() { return 1; }\nvoid b() {\n  if (x) {\n  }\n  x++;\n",
        {"a | a | int a() | 1:1", "b | b | void b() | 2:1"}},
+      {"a macro or a type before the name that the grammar reads as its scope, with a made-up "
+       "\"::\" after it or the real scope misread, is not part of the name",
+       "namespace std {\ntemplate<typename _It>\n  _GLIBCXX20_CONSTEXPR\n  _It\n"
+       "  __find_if_not_n(_It __first) { return __first; }\n"
+       "EXPORT int A::get() { return 1; }\nAPI std::string ns::A::name() const {}\n}\n",
+       {"std::__find_if_not_n | __find_if_not_n | template<typename _It> _GLIBCXX20_CONSTEXPR _It "
+        "__find_if_not_n(_It __first) | 2:1",
+        "std::A::get | get | EXPORT int A::get() | 6:1",
+        "std::ns::A::name | name | API std::string ns::A::name() const | 7:1"}},
       {"nothing to list", "", {}},
       {"only syntax errors", "}}} {{{ ((( int", {}},
       {"only declarations", "int f(); struct S { S() = default; void g(); };\n", {}},
