@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cli/input_files.h"
+#include "cli/interrupt_cleanup.h"
 #include "cli/left_out_notes.h"
 #include "cli/output_names.h"
 #include "cli/picture_process.h"
@@ -66,7 +67,12 @@ std::string counted(std::size_t n, std::string_view one, std::string_view many) 
 std::expected<std::string, std::string> write_temporary(const fs::path& dir, std::string_view text,
                                                         mode_t mode) {
   std::string path = (dir / ".tarnwick-XXXXXX").string();
-  const int fd = mkstemp(path.data());
+  int fd = -1;
+  // Remembered as it is made: an interrupt in between would leave it.
+  hold_interrupts([&] {
+    fd = mkstemp(path.data());
+    if (fd >= 0) remember_temporary(path);
+  });
   if (fd < 0) return std::unexpected(std::strerror(errno));
   std::size_t written = 0;
   while (written < text.size()) {
@@ -80,6 +86,7 @@ std::expected<std::string, std::string> write_temporary(const fs::path& dir, std
   if (::close(fd) != 0 || written < text.size()) {
     const int why = written < text.size() ? write_errno : errno;
     ::unlink(path.c_str());
+    forget_temporary(path);
     return std::unexpected(std::strerror(why != 0 ? why : EIO));
   }
   return path;
@@ -147,6 +154,7 @@ int run_all(const Options& options) {
     return 1;
   } else {
     ::unlink(trial->c_str());
+    forget_temporary(*trial);
   }
   const std::vector<std::string>& files = options.files;
   // A chart named like a source in DIR must not replace it.
@@ -230,6 +238,7 @@ int run_all(const Options& options) {
         else if (std::rename(f.temporary.c_str(), target.c_str()) != 0)
           f.error = "cannot write " + target.string() + ": " + std::strerror(errno);
         if (!f.error.empty()) ::unlink(f.temporary.c_str());
+        forget_temporary(f.temporary);
       }
       if (f.error.empty()) {
         ++charted;

@@ -13,6 +13,7 @@
 #include "cli/chart_all.h"
 #include "cli/chart_one.h"
 #include "cli/input_files.h"
+#include "cli/interrupt_cleanup.h"
 #include "cli/left_out_notes.h"
 #include "cli/list.h"
 #include "cli/options.h"
@@ -51,7 +52,12 @@ int deliver(const Options& options, std::string text) {
     text = std::move(*picture);
   }
   if (options.output) {
-    if (auto written = tarnwick::files::write_file_atomically(*options.output, text); !written) {
+    // An interrupt waits for the file to be replaced whole or left as it was, and for its
+    // temporary file to be gone.
+    std::expected<void, tarnwick::files::WriteFailure> written;
+    tarnwick::cli::hold_interrupts(
+        [&] { written = tarnwick::files::write_file_atomically(*options.output, text); });
+    if (!written) {
       std::fprintf(stderr, "tarnwick: cannot write %s: %s\n", options.output->c_str(),
                    std::strerror(written.error().error));
       return kFailure;
@@ -102,6 +108,7 @@ int convert(const Options& options) {
 }
 
 int run(std::span<const char* const> args) {
+  tarnwick::cli::remove_temporaries_on_interrupt();
   auto options = tarnwick::cli::parse_options(args);
   if (!options) {
     std::fprintf(stderr, "tarnwick: %s\nTry 'tarnwick --help' for more information.\n",

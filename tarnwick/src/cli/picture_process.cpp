@@ -128,8 +128,16 @@ std::expected<void, std::string> PictureProcess::start() {
   std::string picture = name_of(picture_);
   char program_name[] = "tarnwick";
   char* argv[] = {program_name, renderer_argument.data(), picture.data(), scale, nullptr};
+  // The command blocks the interrupt signals in its threads; a renderer ends on them as usual.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
+  const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(ends[1]);
   if (failed != 0) {
