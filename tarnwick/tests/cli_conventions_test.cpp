@@ -260,19 +260,24 @@ TEST(CommandConventions, BinaryPicturesAreNotWrittenToATerminal) {
 }
 
 // An --all that is stopped (SIGTERM here; SIGINT and SIGHUP alike) removes the charts it had
-// waiting in temporary files, and ends by the signal, as an interrupted command does.
+// waiting in temporary files, and ends by the signal, as an interrupted command does. A signal
+// it was started ignoring (SIGHUP under nohup) it goes on ignoring.
 TEST(CommandConventions, AStoppedRunLeavesNoTemporaryFiles) {
   testing::TempDir dir;
   const fs::path out = dir.path() / "charts";
   // Stopped once the first temporary chart is there; the headers take many seconds to chart.
   const std::string script =
+      "trap '' HUP\n"
       "\"$0\" --all --svg --jobs 2 --output-dir \"$1\" /usr/include/c++/12/bits/* 2>/dev/null &\n"
       "until ls -A \"$1\" 2>/dev/null | grep -q '^[.]tarnwick-'; do sleep 0.01; done\n"
+      "kill -HUP $!\n"
+      "sleep 0.5\n"
+      "kill -0 $! && echo running after SIGHUP\n"
       "kill -TERM $!\n"
       "wait $!\n"
       "echo $?\n";
   const auto stopped = run_process({"sh", "-c", script, kCommand, out.string()});
-  EXPECT_EQ(stopped.out, "143\n");  // 128 + SIGTERM
+  EXPECT_EQ(stopped.out, "running after SIGHUP\n143\n");  // 128 + SIGTERM
   std::size_t temporaries = 0;
   for (const auto& entry : fs::directory_iterator(out))
     if (entry.path().filename().string().starts_with(".tarnwick-")) ++temporaries;
