@@ -269,7 +269,10 @@ TEST(CommandConventions, AStoppedRunLeavesNoTemporaryFiles) {
   const std::string script =
       "trap '' HUP\n"
       "\"$0\" --all --svg --jobs 2 --output-dir \"$1\" /usr/include/c++/12/bits/* 2>/dev/null &\n"
-      "until ls -A \"$1\" 2>/dev/null | grep -q '^[.]tarnwick-'; do sleep 0.01; done\n"
+      "i=0\n"
+      "until ls -A \"$1\" 2>/dev/null | grep -q '^[.]tarnwick-' || [ $i -ge 6000 ]; do\n"
+      "  sleep 0.01; i=$((i + 1))\n"
+      "done\n"
       "kill -HUP $!\n"
       "sleep 0.5\n"
       "kill -0 $! && echo running after SIGHUP\n"
