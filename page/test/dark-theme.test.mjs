@@ -158,6 +158,37 @@ describe('the dark theme', () => {
     expect(shown.filter(({ ratio }) => ratio < 4.5)).toEqual([])
   })
 
+  it("draws the keyboard's focus ring on every button and field in a colour seen on the dark ground", async () => {
+    await page.emulateMedia({ colorScheme: 'dark' })
+    await page.waitForSelector('#img > svg')
+    // A text whose function is listed: the picker takes the focus too.
+    const code = 'int main() {\n  f();\n}\n'
+    const outline = [{ name: 'main', qualified_name: 'main', signature: 'int main()', line: 1, column: 1, definition: { begin: 0, end: 21 }, body: { begin: 11, end: 21 } }]
+    await page.evaluate(([code, outline]) => {
+      window.standInShell.outlines[code] = outline
+      document.querySelector('.CodeMirror').CodeMirror.setValue(code)
+    }, [code, outline])
+    await page.waitForSelector('.function-picker-line')
+    await page.click('.CodeMirror-code')
+    await page.keyboard.press('Escape')
+    const rings = []
+    // Round the page once: the picker to the file bar's last button, the page itself between.
+    for (let i = 0; i < 13; i++) {
+      await page.keyboard.press('Tab')
+      rings.push(
+        await page.evaluate(() => {
+          const focused = document.activeElement
+          const style = getComputedStyle(focused)
+          return { control: `${focused.localName}.${focused.className} ${focused.textContent.trim()}`, style: style.outlineStyle, colour: style.outlineColor, width: style.outlineWidth }
+        }),
+      )
+    }
+    const controls = rings.filter(({ control }) => /^(button|input)\./.test(control))
+    // Open, Save, Save As, the picker, Follow caret, the four zoom buttons, Export and Save.
+    expect(new Set(controls.map(({ control }) => control)), JSON.stringify(rings)).toHaveProperty('size', 11)
+    for (const ring of controls) expect(ring, ring.control).toMatchObject({ style: 'solid', colour: 'rgb(122, 167, 224)', width: '2px' })
+  })
+
   it('saves the chart black on white, as Graphviz drew it', async () => {
     await page.emulateMedia({ colorScheme: 'dark' })
     await page.waitForSelector('#img > svg')
