@@ -235,6 +235,21 @@ describe('moving around', () => {
     expect(await picture()).toEqual(after)
   })
 
+  it('selects no text of the page when a drag leaves the chart over the editor', async () => {
+    const { viewport } = await picture()
+    const editor = await page.locator('.CodeMirror').boundingBox()
+    await page.mouse.move(viewport.left + 100, viewport.top + 200)
+    await page.mouse.down()
+    await page.mouse.move(editor.x + 20, editor.y + 40, { steps: 10 })
+    await page.mouse.up()
+    const selected = await page.evaluate(() => ({
+      page: window.getSelection().toString(),
+      editor: document.querySelector('.CodeMirror').CodeMirror.getSelection(),
+      chartFocused: document.activeElement === document.querySelector('.chart-view'),
+    }))
+    expect(selected).toEqual({ page: '', editor: '', chartFocused: true })
+  })
+
   it('takes +, -, 0 and 1 while the chart has the focus, and leaves the editor its keys', async () => {
     const fittedView = await picture()
     await focusChart()

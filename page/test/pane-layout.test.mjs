@@ -156,6 +156,30 @@ describe.each(SIZES)('in a window of $width × $height', (size) => {
     expect(await page.evaluate(() => document.scrollingElement.scrollHeight)).toBeLessThanOrEqual(size.height)
   })
 
+  it("gives the charted function's name all the picker's box but its line number, and ends a longer one in …", async () => {
+    await page.locator('.function-picker-input').click()
+    await page.keyboard.type('first')
+    await page.keyboard.press('Enter')
+    await expect.poll(() => page.inputValue('.function-picker-input')).toBe('stats::first_outlier')
+    await settled()
+    const box = await page.evaluate(() => {
+      const input = document.querySelector('.function-picker-input')
+      const line = document.querySelector('.function-picker-line').getBoundingClientRect()
+      const style = getComputedStyle(input)
+      const rect = input.getBoundingClientRect()
+      return {
+        textRight: rect.left + input.clientLeft + input.clientWidth - parseFloat(style.paddingRight),
+        lineLeft: line.left,
+        lineWidth: line.width,
+        overflow: style.textOverflow,
+      }
+    })
+    // The name ends before the line number, with no more than a small gap between.
+    expect(box.textRight).toBeLessThanOrEqual(box.lineLeft)
+    expect(box.lineLeft - box.textRight).toBeLessThanOrEqual(12)
+    expect(box.overflow).toBe('ellipsis')
+  })
+
   it("lists each function's whole qualified name in the picker", async () => {
     await page.locator('.function-picker-input').click()
     const names = page.locator('.function-picker-options .function-option-name')

@@ -1,6 +1,6 @@
 // The real window as a new user meets it: a regeneration posts the editor's text once, however
-// long, while the picker still lists the text's functions; and in a small window an error's
-// unfolded listing is readable inside the chart pane.
+// long, while the picker still lists the text's functions; a drag of the chart selects no text;
+// and in a small window an error's unfolded listing is readable inside the chart pane.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test new_user.test.mjs
 import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
@@ -62,6 +62,31 @@ describe('tarnwick-gui as a new user meets it', { concurrency: false }, () => {
     })
     assert.deepEqual(names, ['helper', 'main'])
     await app.session.pressKeys(Key.escape)
+  })
+
+  it('selects no text of the page when a drag of the chart goes on over the editor', async () => {
+    await app.setEditorText('int main() {\n  int a = 1;\n  a++;\n}\n')
+    await app.waitForPicture(['begin', 'end', 'int a = 1;', 'a++;'])
+    const [view, editor] = await execute(`return ['.chart-view', '.CodeMirror'].map((s) => {
+      const r = document.querySelector(s).getBoundingClientRect()
+      return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) }
+    })`)
+    const window = await app.window()
+    await xdotool(app.display, 'mousemove', '--window', window, String(view.x), String(view.y))
+    await xdotool(app.display, 'mousedown', '1')
+    for (const step of [0.25, 0.5, 0.75, 1]) {
+      const at = (from, to) => String(Math.round(from + (to - from) * step))
+      await xdotool(app.display, 'mousemove', '--window', window, at(view.x, editor.x), at(view.y, editor.y))
+      await new Promise((resolve) => setTimeout(resolve, 80))
+    }
+    await xdotool(app.display, 'mouseup', '1')
+    await app.picturePainted()
+    const selected = await execute(`return {
+      page: window.getSelection().toString(),
+      editor: document.querySelector('.CodeMirror').CodeMirror.getSelection(),
+      focus: document.activeElement.className,
+    }`)
+    assert.deepEqual(selected, { page: '', editor: '', focus: 'chart-view' })
   })
 
   it('shows an unfolded error listing in a 500 × 400 window, many lines at once, inside the chart pane', async () => {
