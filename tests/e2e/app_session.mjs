@@ -3,6 +3,7 @@
 import { spawn } from 'node:child_process'
 import { captureWindow, childrenNamed, desktopEnv, freePort, startDisplay, startDriver, stopProcess, waitForWindow } from './desktop.mjs'
 import { Key, Session, WebDriverError, waitFor } from './webdriver.mjs'
+import { xmlText } from '../../page/src/chart/xml-text.js'
 
 // Records the page's conversion calls (generate_chart, or generate_graphviz) (when each was sent and answered, by the page's
 // clock) and the text of the last one answered, so a script can tell when the answers have
@@ -71,17 +72,7 @@ export async function startAttachedApp(binary, { args = [] } = {}) {
 
 // The texts of an SVG's <text> elements in document order, XML character references resolved.
 export function svgTexts(svg) {
-  return [...svg.matchAll(/<text\b[^>]*>([^<]*)<\/text>/g)].map((match) => unescapeXml(match[1]))
-}
-
-const NAMED_ENTITIES = { lt: '<', gt: '>', amp: '&', quot: '"', apos: "'" }
-
-function unescapeXml(text) {
-  return text.replace(/&(?:#x([0-9a-fA-F]+)|#(\d+)|(\w+));/g, (entity, hex, decimal, name) => {
-    if (hex) return String.fromCodePoint(parseInt(hex, 16))
-    if (decimal) return String.fromCodePoint(parseInt(decimal, 10))
-    return NAMED_ENTITIES[name] ?? entity
-  })
+  return [...svg.matchAll(/<text\b[^>]*>([^<]*)<\/text>/g)].map((match) => xmlText(match[1]))
 }
 
 const sorted = (texts) => [...texts].sort()
