@@ -8,27 +8,13 @@ import { tmpdir } from 'node:os'
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { chromium } from 'playwright-core'
+import { SAMPLE_DOT } from './sample-chart.mjs'
 // Vitest's hooks only under Vitest: the measurement scripts use the rest with plain Node.
 const { afterAll, afterEach, beforeAll, beforeEach, expect } = process.env.VITEST ? await import('vitest') : {}
 
 const pageRoot = fileURLToPath(new URL('..', import.meta.url))
 
-export const SAMPLE_PROGRAM =
-  '#include <iostream>\nusing namespace std;\nint main() {\n  int a, b;\n  cin >> a >> b;\n  cout << a + b << endl;\n}\n'
-
-// What the application answers for the sample program.
-export const SAMPLE_DOT = `digraph {
-D0 [shape=box, style=rounded, label="begin"];
-{rank = sink; D1 [shape=box, style=rounded, label="end"];}
-D4 [shape=box, label="int a, b;"];
-D6 [shape=box, label="cin >> a >> b;"];
-D8 [shape=box, label="cout << a + b << endl;"];
-D4 -> D6;
-D6 -> D8;
-D8 -> D1;
-D0 -> D4;
-}
-`
+export { SAMPLE_DOT, SAMPLE_PROGRAM } from './sample-chart.mjs'
 
 // The texts of the chart shown in the page, in document order.
 export const shownTexts = (page) => page.$$eval('#img > svg text', (texts) => texts.map((t) => t.textContent))

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 
 #include "parser/grammar.h"
 #include "tarnwick/convert.h"
@@ -32,35 +33,33 @@ void report(benchmark::State& state, const BenchSource& source) {
   state.counters["statements"] = static_cast<double>(source.statements);
 }
 
-void BM_Generate(benchmark::State& state) {
+// Times `convert` on the source of the state's size; a failure ends the benchmark with its
+// message.
+template <class Convert>
+void time_conversion(benchmark::State& state, Convert convert) {
   const BenchSource& source = source_of(state.range(0));
   for (auto _ : state) {
-    auto dot = tarnwick::generate(source.text);
-    if (!dot) state.SkipWithError(dot.error().message().c_str());
-    benchmark::DoNotOptimize(dot);
+    auto converted = convert(source.text);
+    if (!converted) state.SkipWithError(converted.error().message().c_str());
+    benchmark::DoNotOptimize(converted);
   }
   report(state, source);
 }
 
+void BM_Generate(benchmark::State& state) {
+  time_conversion(state, [](std::string_view text) { return tarnwick::generate(text); });
+}
+
 void BM_GenerateTikz(benchmark::State& state) {
-  const BenchSource& source = source_of(state.range(0));
-  for (auto _ : state) {
-    auto tikz = tarnwick::generate(source.text, {.format = tarnwick::Format::Tikz});
-    if (!tikz) state.SkipWithError(tikz.error().message().c_str());
-    benchmark::DoNotOptimize(tikz);
-  }
-  report(state, source);
+  time_conversion(state, [](std::string_view text) {
+    return tarnwick::generate(text, {.format = tarnwick::Format::Tikz});
+  });
 }
 
 // The conversion that also lists what each node shows in the source, as the window asks for it.
 void BM_ConvertWithNodeSources(benchmark::State& state) {
-  const BenchSource& source = source_of(state.range(0));
-  for (auto _ : state) {
-    auto done = tarnwick::convert(source.text, {.node_sources = true});
-    if (!done) state.SkipWithError(done.error().message().c_str());
-    benchmark::DoNotOptimize(done);
-  }
-  report(state, source);
+  time_conversion(
+      state, [](std::string_view text) { return tarnwick::convert(text, {.node_sources = true}); });
 }
 
 // What generate cannot do without: a parser made for the call, the parse, the release.
@@ -70,14 +69,14 @@ void BM_BareParse(benchmark::State& state) {
   report(state, source);
 }
 
-BENCHMARK(BM_BareParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Generate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertWithNodeSources)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GenerateTikz)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Functions of about a thousand, ten thousand and a hundred thousand statements.
+void sizes(benchmark::internal::Benchmark* registered) {
+  registered->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_BareParse)->Apply(sizes);
+BENCHMARK(BM_Generate)->Apply(sizes);
+BENCHMARK(BM_ConvertWithNodeSources)->Apply(sizes);
+BENCHMARK(BM_GenerateTikz)->Apply(sizes);
 
 }  // namespace
 

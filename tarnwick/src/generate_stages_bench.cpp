@@ -230,6 +230,14 @@ void print_size(std::int64_t statements, const Peaks& peaks, const InstructionCo
     staged_generate(source.text, stage_clock);
   }
   auto mi = [&](std::uint64_t n) { return counter.works() ? static_cast<double>(n) / 1e6 : 0.0; };
+  // Run `a` against run `b`, and the peaks of their fresh processes.
+  auto compare = [&](const char* what, const Figure& a, const Figure& b, const ChildRun& a_peak,
+                     const ChildRun& b_peak) {
+    std::printf("  %s: instructions %.3fx, wall time %.3fx; peak RSS %.1f MB / %.1f MB = %.3fx\n",
+                what, counter.works() ? static_cast<double>(a.instructions) / b.instructions : 0.0,
+                a.milliseconds / b.milliseconds, a_peak.peak_mb, b_peak.peak_mb,
+                a_peak.peak_mb / b_peak.peak_mb);
+  };
   std::printf(
       "\n%lld statements, %zu bytes (best of %d runs; M instr = million user-space "
       "instructions%s)\n",
@@ -247,24 +255,14 @@ void print_size(std::int64_t statements, const Peaks& peaks, const InstructionCo
               g.page_faults);
   std::printf("  %-22s %10.2f %9.3f %12ld\n", "bare parse", mi(b.instructions), b.milliseconds,
               b.page_faults);
-  std::printf(
-      "  generate / bare parse: instructions %.3fx, wall time %.3fx; peak RSS %.1f MB / "
-      "%.1f MB = %.3fx\n",
-      counter.works() ? static_cast<double>(g.instructions) / b.instructions : 0.0,
-      g.milliseconds / b.milliseconds, peaks.generate.peak_mb, peaks.bare.peak_mb,
-      peaks.generate.peak_mb / peaks.bare.peak_mb);
+  compare("generate / bare parse", g, b, peaks.generate, peaks.bare);
   std::printf(
       "  page faults of a fresh process (making the text too): generate %ld, bare parse %ld\n",
       peaks.generate.page_faults, peaks.bare.page_faults);
   const Figure& m = mapped[0];
   std::printf("  %-22s %10.2f %9.3f\n", "convert, node sources", mi(m.instructions),
               m.milliseconds);
-  std::printf(
-      "  node sources / generate: instructions %.3fx, wall time %.3fx; peak RSS %.1f MB / "
-      "%.1f MB = %.3fx\n",
-      counter.works() ? static_cast<double>(m.instructions) / g.instructions : 0.0,
-      m.milliseconds / g.milliseconds, peaks.node_sources.peak_mb, peaks.generate.peak_mb,
-      peaks.node_sources.peak_mb / peaks.generate.peak_mb);
+  compare("node sources / generate", m, g, peaks.node_sources, peaks.generate);
 }
 
 }  // namespace

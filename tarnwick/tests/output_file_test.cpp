@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "testing/png_size.h"
 #include "testing/run_process.h"
 #include "testing/svg_text.h"
 
 namespace tarnwick {
 namespace {
 
+using testing::png_size;
 using testing::read_file;
 using testing::run_process;
 
@@ -139,17 +141,6 @@ TEST_F(OutputFile, PdfTooTallForOnePageComesInPages) {
             std::string::npos);
   EXPECT_NE(run_process({"pdftotext", "-f", last, file("tall.pdf").string(), "-"}).out.find("end"),
             std::string::npos);
-}
-
-// Width and height from a PNG's header chunk.
-std::pair<std::uint32_t, std::uint32_t> png_size(std::string_view png) {
-  auto be32 = [&](std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
-    return v;
-  };
-  EXPECT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n"));
-  return {be32(16), be32(20)};
 }
 
 TEST_F(OutputFile, PngSizeFollowsTheScale) {

@@ -3,6 +3,7 @@
 import { spawn } from 'node:child_process'
 import { captureWindow, childrenNamed, desktopEnv, freePort, startDisplay, startDriver, stopProcess, waitForWindow } from './desktop.mjs'
 import { Key, Session, WebDriverError, waitFor } from './webdriver.mjs'
+import { xmlText } from '../../page/src/chart/xml-text.js'
 
 // Records the page's conversion calls (generate_chart, or generate_graphviz) (when each was sent and answered, by the page's
 // clock) and the text of the last one answered, so a script can tell when the answers have
@@ -26,62 +27,54 @@ const TRACK_REGENERATIONS = `
     return answer
   }`
 
-// Starts the automation build of the program at `binary` with the command-line arguments
-// `args` and waits until its page has loaded. Resolves with an AppSession; call stop() when done.
-export async function startApp(binary, { args = [] } = {}) {
+// Runs `start(display, stops)` on a display of its own: `stops` holds what is to be stopped, the
+// display last; when the start fails, all of it is stopped.
+async function onOwnDisplay(start) {
   const display = await startDisplay()
   const stops = [display.stop]
   try {
-    const driver = await startDriver(display.display)
-    stops.unshift(driver.stop)
-    const session = await Session.create(driver.url, { 'webkitgtk:browserOptions': { binary, args } })
-    const app = new AppSession(display.display, session, stops)
-    await waitFor('the editor', () => session.execute('return !!document.querySelector(".CodeMirror")'))
-    await session.execute(TRACK_REGENERATIONS)
-    return app
+    return await start(display.display, stops)
   } catch (failure) {
     for (const stop of stops) await stop()
     throw failure
   }
+}
+
+// Starts the automation build of the program at `binary` with the command-line arguments
+// `args` and waits until its page has loaded. Resolves with an AppSession; call stop() when done.
+export function startApp(binary, { args = [] } = {}) {
+  return onOwnDisplay(async (display, stops) => {
+    const driver = await startDriver(display)
+    stops.unshift(driver.stop)
+    const session = await Session.create(driver.url, { 'webkitgtk:browserOptions': { binary, args } })
+    const app = new AppSession(display, session, stops)
+    await app.pageLoaded()
+    return app
+  })
 }
 
 // Like startApp, but the program is started here, with WebKit's inspector server on, and the
 // driver attaches to it: WebDriver ends a session when the page's process is lost, and a
 // program attached so takes a new session (reconnect()). `app.pid` is the program's.
-export async function startAttachedApp(binary, { args = [] } = {}) {
-  const display = await startDisplay()
-  const stops = [display.stop]
-  try {
+export function startAttachedApp(binary, { args = [] } = {}) {
+  return onOwnDisplay(async (display, stops) => {
     const inspector = `127.0.0.1:${await freePort()}`
-    const env = { ...desktopEnv(display.display), WEBKIT_INSPECTOR_SERVER: inspector }
+    const env = { ...desktopEnv(display), WEBKIT_INSPECTOR_SERVER: inspector }
     const program = spawn(binary, args, { env, stdio: ['ignore', 'ignore', 'inherit'] })
     stops.unshift(() => stopProcess(program))
-    const driver = await startDriver(display.display, [`--target=${inspector}`])
+    const driver = await startDriver(display, [`--target=${inspector}`])
     stops.unshift(driver.stop)
-    const app = new AppSession(display.display, null, stops)
+    const app = new AppSession(display, null, stops)
     app.pid = program.pid
     app.driverUrl = driver.url
     await app.reconnect()
     return app
-  } catch (failure) {
-    for (const stop of stops) await stop()
-    throw failure
-  }
+  })
 }
 
 // The texts of an SVG's <text> elements in document order, XML character references resolved.
 export function svgTexts(svg) {
-  return [...svg.matchAll(/<text\b[^>]*>([^<]*)<\/text>/g)].map((match) => unescapeXml(match[1]))
-}
-
-const NAMED_ENTITIES = { lt: '<', gt: '>', amp: '&', quot: '"', apos: "'" }
-
-function unescapeXml(text) {
-  return text.replace(/&(?:#x([0-9a-fA-F]+)|#(\d+)|(\w+));/g, (entity, hex, decimal, name) => {
-    if (hex) return String.fromCodePoint(parseInt(hex, 16))
-    if (decimal) return String.fromCodePoint(parseInt(decimal, 10))
-    return NAMED_ENTITIES[name] ?? entity
-  })
+  return [...svg.matchAll(/<text\b[^>]*>([^<]*)<\/text>/g)].map((match) => xmlText(match[1]))
 }
 
 const sorted = (texts) => [...texts].sort()
@@ -93,11 +86,16 @@ export class AppSession {
     this.stops = stops
   }
 
+  // Waits until the page has loaded, and tracks its regenerations from then on.
+  async pageLoaded() {
+    await waitFor('the editor', () => this.session.execute('return !!document.querySelector(".CodeMirror")'))
+    await this.session.execute(TRACK_REGENERATIONS)
+  }
+
   // Opens a new session on an attached program (startAttachedApp) once its page has loaded.
   async reconnect() {
     this.session = await waitFor('a session with the program', () => Session.create(this.driverUrl, {}))
-    await waitFor('the editor', () => this.session.execute('return !!document.querySelector(".CodeMirror")'))
-    await this.session.execute(TRACK_REGENERATIONS)
+    await this.pageLoaded()
   }
 
   // Kills the page's web process as a crash would and takes a session with the page the program

@@ -4,7 +4,7 @@
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test export.test.mjs
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { readFile, writeFile } from 'node:fs/promises'
+import { readFile } from 'node:fs/promises'
 import { join } from 'node:path'
 import { describe, it } from 'node:test'
 import { promisify } from 'node:util'
@@ -12,23 +12,12 @@ import { answerFileChooser, desktopEnv } from './desktop.mjs'
 import { svgTexts } from './app_session.mjs'
 import { Key, waitFor } from './webdriver.mjs'
 import { programPerSuite } from './suite.mjs'
+import { SAMPLE_DOT } from '../../page/test/sample-chart.mjs'
 
 const run = promisify(execFile)
 const SAMPLE_STATEMENTS = ['int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']
 const SAMPLE_PICTURE = ['begin', 'end', ...SAMPLE_STATEMENTS]
 const DECISION_PICTURE = ['begin', 'end', '(a > b)?', 'x = a;', 'x = b;', 'return x;', 'Y', 'N']
-const SAMPLE_DOT = `digraph {
-D0 [shape=box, style=rounded, label="begin"];
-{rank = sink; D1 [shape=box, style=rounded, label="end"];}
-D4 [shape=box, label="int a, b;"];
-D6 [shape=box, label="cin >> a >> b;"];
-D8 [shape=box, label="cout << a + b << endl;"];
-D4 -> D6;
-D6 -> D8;
-D8 -> D1;
-D0 -> D4;
-}
-`
 
 // Width and height of a PNG, from its header chunk.
 function pngSize(png) {
@@ -180,14 +169,7 @@ describe('tarnwick-gui with a file open', { concurrency: false }, () => {
       scratch = started.scratch
       await app.waitForPicture(['begin', 'end', 'int side = 3;', 'return side * side;'])
     },
-    {
-      scratch: 'tarnwick-export-file-',
-      async args(folder) {
-        const source = join(folder, 'shape.cpp')
-        await writeFile(source, 'int main() {\n  int side = 3;\n  return side * side;\n}\n')
-        return [source]
-      },
-    },
+    { scratch: 'tarnwick-export-file-', opens: ['shape.cpp', 'int main() {\n  int side = 3;\n  return side * side;\n}\n'] },
   )
 
   it("suggests the opened file's folder for the first export", async () => {

@@ -3,7 +3,7 @@
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test export_pages.test.mjs
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { readFile, writeFile } from 'node:fs/promises'
+import { readFile } from 'node:fs/promises'
 import { join } from 'node:path'
 import { describe, it } from 'node:test'
 import { promisify } from 'node:util'
@@ -27,12 +27,7 @@ describe('tarnwick-gui exports a tall chart as PDF pages', { concurrency: false 
     },
     {
       scratch: 'tarnwick-export-pages-',
-      async args(folder) {
-        const source = join(folder, 'tall.c')
-        const body = Array.from({ length: STATEMENTS }, (_, i) => `  ${statement(i)}\n`).join('')
-        await writeFile(source, `int main() {\n${body}}\n`)
-        return [source]
-      },
+      opens: ['tall.c', `int main() {\n${Array.from({ length: STATEMENTS }, (_, i) => `  ${statement(i)}\n`).join('')}}\n`],
     },
   )
 

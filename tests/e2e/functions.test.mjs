@@ -3,8 +3,6 @@
 // moved with real keys.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test functions.test.mjs
 import assert from 'node:assert/strict'
-import { writeFile } from 'node:fs/promises'
-import { join } from 'node:path'
 import { describe, it } from 'node:test'
 import { Key, waitFor } from './webdriver.mjs'
 import { programPerSuite } from './suite.mjs'
@@ -68,14 +66,7 @@ describe('tarnwick-gui charts any function of the text', { concurrency: false },
       scratch = started.scratch
       await app.session.execute(RECORD_CHARTS)
     },
-    {
-      scratch: 'tarnwick-e2e-functions-',
-      async args(folder) {
-        const file = join(folder, 'shapes.cpp')
-        await writeFile(file, SHAPES)
-        return [file]
-      },
-    },
+    { scratch: 'tarnwick-e2e-functions-', opens: ['shapes.cpp', SHAPES] },
   )
 
   const charts = () => app.session.execute('return window.tarnwickCharts')

@@ -3,11 +3,11 @@
 // and in a small window an error's unfolded listing is readable inside the chart pane.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test new_user.test.mjs
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
-import { startApp } from './app_session.mjs'
+import { describe, it } from 'node:test'
 import { xdotool } from './desktop.mjs'
 import { generatedProgram } from './programs.mjs'
 import { Key, waitFor } from './webdriver.mjs'
+import { programPerSuite } from './suite.mjs'
 
 // Records each command call the page posts: its name and its arguments but the code, and the
 // length of the code it carried (null when none).
@@ -23,13 +23,11 @@ const RECORD_POSTS = `
 
 describe('tarnwick-gui as a new user meets it', { concurrency: false }, () => {
   let app
-  before(async () => {
-    assert.ok(process.env.TARNWICK_GUI, 'TARNWICK_GUI names the automation build of the program')
-    app = await startApp(process.env.TARNWICK_GUI)
+  programPerSuite(async (started) => {
+    app = started.app
     await app.waitForNewPicture(null)
     await app.session.execute(RECORD_POSTS)
   })
-  after(() => app?.stop())
 
   const execute = (script, ...args) => app.session.execute(script, ...args)
 

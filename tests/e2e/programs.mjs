@@ -1,7 +1,6 @@
 // Programs the end-to-end tests and the benchmarks type into the editor.
 
-export const SAMPLE_PROGRAM =
-  '#include <iostream>\nusing namespace std;\nint main() {\n  int a, b;\n  cin >> a >> b;\n  cout << a + b << endl;\n}\n'
+export { SAMPLE_PROGRAM } from '../../page/test/sample-chart.mjs'
 
 // The statement every generated program begins with (benchmarks edit it).
 export const FIRST_STATEMENT = 'int a, b;'

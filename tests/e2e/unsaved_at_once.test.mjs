@@ -6,7 +6,7 @@
 //      node --test unsaved_at_once.test.mjs
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { readFile, writeFile } from 'node:fs/promises'
+import { readFile } from 'node:fs/promises'
 import { join } from 'node:path'
 import { before, describe, it } from 'node:test'
 import { promisify } from 'node:util'
@@ -45,16 +45,13 @@ describe('tarnwick-gui closed right after a key', { concurrency: false }, () => 
     async (started) => {
       app = started.app
       scratch = started.scratch
+      file = join(scratch, 'kept.c')
       await waitForWindow(app.display, title())
       await app.waitForPicture(PICTURE)
     },
     {
       scratch: 'tarnwick-e2e-unsaved-',
-      async args(folder) {
-        file = join(folder, 'kept.c')
-        await writeFile(file, TEXT)
-        return [file]
-      },
+      opens: ['kept.c', TEXT],
       attached: true,
       // The last test ends the program itself.
       mayHaveEnded: true,

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "testing/png_size.h"
+
 namespace tarnwick::shell {
 namespace {
 
@@ -29,15 +31,7 @@ constexpr std::string_view kSvg = R"svg(<?xml version="1.0" encoding="UTF-8" sta
 </svg>
 )svg";
 
-std::pair<std::uint32_t, std::uint32_t> png_size(std::string_view png) {
-  auto be32 = [&](std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
-    return v;
-  };
-  EXPECT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n"));
-  return {be32(16), be32(20)};
-}
+using testing::png_size;
 
 // 363 points are 484 CSS pixels; the scale multiplies them.
 TEST(SvgPicture, PngOfThePicturesSizeTimesTheScale) {

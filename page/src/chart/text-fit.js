@@ -15,6 +15,7 @@
 // pixels, so the same text is wider at small zoom than at large; with geometricPrecision it lays
 // the text out once at its own font size and scales the result, so a text is as wide as the
 // canvas measures it at every zoom.
+import { xmlText } from './xml-text.js'
 
 // Graphviz pads a label by 8 points on each side.
 const MARGIN = 16
@@ -69,16 +70,6 @@ function quotedAfter(line, quoted) {
 // sizing with the nop2 engine.
 export function sizingGraph(attributes) {
   return `digraph {\nnode [pos="0,0!"];\n${attributes.map((a, i) => `N${i} ${a};\n`).join('')}}\n`
-}
-
-const XML_ENTITIES = { lt: '<', gt: '>', amp: '&', quot: '"', apos: "'" }
-
-function xmlText(text) {
-  return text.replace(/&(?:#x([0-9a-fA-F]+)|#(\d+)|(\w+));/g, (entity, hex, decimal, name) => {
-    if (hex) return String.fromCodePoint(parseInt(hex, 16))
-    if (decimal) return String.fromCodePoint(parseInt(decimal, 10))
-    return XML_ENTITIES[name] ?? entity
-  })
 }
 
 // The text an SVG <text> element with content `xml` shows: XML references resolved; tabs and

@@ -124,30 +124,22 @@ BENCHMARK(BM_CleanUpNestedDoWhile<kStatement>)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
+// The sizes of the nested loops around the other innermost statements.
+void deep_nesting(benchmark::internal::Benchmark* registered) {
+  registered->Arg(10'000)->Arg(30'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+}
 BENCHMARK(BM_CleanUpNestedDoWhile<kBlock>)
     ->Name("BM_CleanUpNestedDoWhile/block")
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(deep_nesting);
 BENCHMARK(BM_CleanUpNestedDoWhile<kGotoNowhere, true>)
     ->Name("BM_CleanUpNestedDoWhile/goto_nowhere")
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(deep_nesting);
 BENCHMARK(BM_CleanUpNestedDoWhile<kLabel>)
     ->Name("BM_CleanUpNestedDoWhile/label")
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(deep_nesting);
 BENCHMARK(BM_CleanUpNestedDoWhile<kDuplicateLabel, true>)
     ->Name("BM_CleanUpNestedDoWhile/duplicate_label")
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(deep_nesting);
 
 }  // namespace
 }  // namespace tarnwick
