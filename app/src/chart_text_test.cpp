@@ -29,6 +29,15 @@ std::string answer_of(const json& args) {
   return answer ? *answer : "error: " + answer.error();
 }
 
+// A member without a body before main ends the library's lookup; the listed main is charted.
+TEST(ChartText, MainPastAMemberWithoutABody) {
+  const std::string code = "struct P { P() = delete; };\nint main() { b(); }\n";
+  const std::size_t main_at = code.find("int main");
+  ASSERT_FALSE(generate(code).has_value());
+  EXPECT_EQ(answer_of({{"code", code}, {"format", "mermaid"}}),
+            text_of(generate(code, {.function_at = main_at, .format = Format::Mermaid})));
+}
+
 // The text is the library's for the same function and statements, in each format.
 TEST(ChartText, TheLibrarysTextOfTheChartedFunction) {
   const std::string code(kCode);

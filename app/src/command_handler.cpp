@@ -6,6 +6,7 @@
 
 #include "chart_text.h"
 #include "left_out_answer.h"
+#include "main_choice.h"
 #include "optional_argument.h"
 #include "syntax_error_answer.h"
 #include "tarnwick/convert.h"
@@ -98,6 +99,8 @@ json nodes_of(const std::vector<ChartNode>& nodes) {
 
 Answer generate_chart(const std::string& code, const Options& options) {
   auto done = convert(code, options);
+  if (!done)
+    if (auto main = listed_main(code, options, done.error())) done = convert(code, *main);
   if (done) {
     json answer{{"ok", true},
                 {"dot", std::move(done->text)},

@@ -213,6 +213,19 @@ INSTANTIATE_TEST_SUITE_P(
                R"("span":null},)"
                R"("message":"no function definition begins at the given position","ok":false,)"
                R"("span":{"length":0,"offset":500}})")},
+        // A member without a body ends the library's lookup before main: the window charts the
+        // listed main, by its position; generate_graphviz keeps the lookup's answer.
+        Case{
+            "ChartOfMainAfterAMemberWithoutABody", "generate_chart",
+            code_args("struct P { P() = default; };\nint main() { b(); }"),
+            Ok(nlohmann::json{{"ok", true},
+                              {"dot", one_box_dot("b();")},
+                              {"left_out", nlohmann::json::array()},
+                              {"nodes", {node("D0", 29, 10), node("D1", 47, 1), node("D4", 42, 4)}}}
+                   .dump())},
+        Case{"GraphvizOfMainAfterAMemberWithoutABody", "generate_graphviz",
+             code_args("struct P { P() = default; };\nint main() { b(); }"),
+             Fail("child not found")},
         // generate_graphviz stays the chart of main, whatever else is sent.
         Case{"GraphvizIgnoresFunctionAt", "generate_graphviz",
              R"({"code": "int f() { a(); }\nint main() { b(); }", "function_at": 0})",

@@ -106,14 +106,18 @@ FileOutcome chart_file(const std::string& path, const Options& options, const fs
       .source_name = shown,
       .all_statements = options.all_statements,
   };
+  // The functions come in source order: one pass over the file places all their notes, and
+  // one all their warnings (a locator each, as a warning may stand before a function's notes).
+  SourceLocator notes_at(*source);
+  SourceLocator warnings_at(*source);
   for (FunctionChart& f : generate_all(*source, chart)) {
     Outcome o{.line = f.function.line,
               .column = f.function.column,
               .qualified_name = std::move(f.function.qualified_name),
               .temporary = {},
               .error = {},
-              .notes = render_left_out_notes(f.left_out, *source, shown),
-              .warning = render_syntax_warning(f.syntax_error, *source, shown)};
+              .notes = render_left_out_notes(f.left_out, notes_at, shown),
+              .warning = render_syntax_warning(f.syntax_error, warnings_at, shown)};
     if (!f.chart) {
       o.error =
           "cannot chart '" + o.qualified_name + "': " + explain(f.chart.error(), *source).headline;

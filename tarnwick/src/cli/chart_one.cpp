@@ -35,17 +35,22 @@ std::expected<ChosenChart, std::string> chart_one(const std::string& source, con
     return reported(convert(source, chart));
   }
   auto done = convert(source, chart);
-  if (!options.function) return reported(std::move(done));
-  if (done && !may_name_several(source, *options.function)) return reported(std::move(done));
+  // The library's lookup takes the first definition of each top-level item, and one without a
+  // body before the sought one (`A() = default;` in a struct) ends it with ChildNotFound or
+  // DeclaratorNotFound; the listed function of the name is charted then, as when it finds none.
+  const bool lookup_cut_short = !done && (done.error().kind() == ErrorKind::ChildNotFound ||
+                                          done.error().kind() == ErrorKind::DeclaratorNotFound);
+  if (!options.function && !lookup_cut_short) return reported(std::move(done));
+  const std::string name = options.function.value_or("main");
+  if (done && !may_name_several(source, name)) return reported(std::move(done));
   // A name that names several functions charts one of them; the user learns of the others.
   const std::vector<FunctionInfo> functions = list_functions(source);
-  const std::string several = notes_for_several(functions, *options.function, file);
-  if (done || done.error().kind() != ErrorKind::TargetFunctionNotFound)
+  const std::string several = notes_for_several(functions, name, file);
+  if (done || (!lookup_cut_short && done.error().kind() != ErrorKind::TargetFunctionNotFound))
     return reported(std::move(done), several);
-  const FunctionInfo* named = find_by_name(functions, *options.function);
-  if (!named)
-    return std::unexpected(report(done.error()) +
-                           notes_for_name(functions, *options.function, file));
+  const FunctionInfo* named = find_by_name(functions, name);
+  if (!named && lookup_cut_short) return reported(std::move(done), several);
+  if (!named) return std::unexpected(report(done.error()) + notes_for_name(functions, name, file));
   chart.function_at = named->definition.begin;
   return reported(convert(source, chart), several);
 }

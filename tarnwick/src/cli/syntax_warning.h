@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tarnwick/conversion_error.h"
+#include "tarnwick/explain.h"
 
 namespace tarnwick::cli {
 
@@ -14,5 +15,9 @@ namespace tarnwick::cli {
 // COLUMN are those of tarnwick::locate, as in the left-out notes.
 std::string render_syntax_warning(const std::optional<DiagnosticSpan>& syntax_error,
                                   std::string_view source, std::string_view name);
+// The same, with the place found by `locator` (of the same source), which the warnings of the
+// functions of a file share.
+std::string render_syntax_warning(const std::optional<DiagnosticSpan>& syntax_error,
+                                  SourceLocator& locator, std::string_view name);
 
 }  // namespace tarnwick::cli

@@ -1,0 +1,21 @@
+#include "main_choice.h"
+
+#include "tarnwick/functions.h"
+
+namespace tarnwick::app {
+
+std::optional<Options> listed_main(std::string_view code, const Options& options,
+                                   const ConversionError& error) {
+  if (options.function_at || options.function) return std::nullopt;
+  if (error.kind() != ErrorKind::ChildNotFound && error.kind() != ErrorKind::DeclaratorNotFound)
+    return std::nullopt;
+  for (const FunctionInfo& f : list_functions(code)) {
+    if (f.qualified_name != "main") continue;
+    Options at = options;
+    at.function_at = f.definition.begin;
+    return at;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tarnwick::app

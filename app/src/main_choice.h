@@ -1,0 +1,20 @@
+// Which function the window charts when the page names none: `main`, also past a member
+// without a body that ends the library's lookup before it.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "tarnwick/conversion_error.h"
+#include "tarnwick/options.h"
+
+namespace tarnwick::app {
+
+// `options` charting the first listed function named `main` by its position, when charting by
+// the library's lookup (no function_at, no name) failed with `error` because a definition
+// without a body came first (`P() = default;` in a struct before main: ChildNotFound or
+// DeclaratorNotFound). Nothing otherwise, or when `code` lists no `main`.
+std::optional<Options> listed_main(std::string_view code, const Options& options,
+                                   const ConversionError& error);
+
+}  // namespace tarnwick::app
