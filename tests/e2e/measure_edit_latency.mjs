@@ -18,7 +18,7 @@
 import { cpus } from 'node:os'
 import { startApp } from './app_session.mjs'
 import { timeOneKey } from './key_timing.mjs'
-import { FIRST_STATEMENT, SAMPLE_PROGRAM, generatedProgram } from './programs.mjs'
+import { FIRST_STATEMENT, LAST_STATEMENT, SAMPLE_PROGRAM, generatedProgram } from './programs.mjs'
 import { Key, waitFor } from './webdriver.mjs'
 
 const [program, pressesArgument = '20', startsArgument = '5', largestArgument = '10000'] = process.argv.slice(2)
@@ -153,9 +153,12 @@ async function measureProgram(app, text, count) {
   return results
 }
 
-// Keys typed during the layout of a freshly pasted `text`.
+// Keys typed during the layout of a freshly pasted `text`. A text the editor holds already (the
+// last one timed above when LARGEST is 3,000) has its chart already and starts no layout: its
+// last statement is changed, which gives a new chart of as many boxes.
 async function measureTypingDuringLayout(app, text, count) {
-  await app.setEditorText(text)
+  const current = await app.session.execute('return document.querySelector(".CodeMirror").CodeMirror.getValue()')
+  await app.setEditorText(current === text ? text.replace(LAST_STATEMENT, LAST_STATEMENT.replace('a + b', 'b + a')) : text)
   await waitFor('the layout status', () => app.session.execute(`return !!document.querySelector('.layout-progress')`))
   await cursorIntoFirstStatement(app)
   const results = []

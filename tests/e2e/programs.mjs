@@ -4,6 +4,8 @@ export { SAMPLE_PROGRAM } from '../../page/test/sample-chart.mjs'
 
 // The statement every generated program begins with (benchmarks edit it).
 export const FIRST_STATEMENT = 'int a, b;'
+// And the one every generated program ends with.
+export const LAST_STATEMENT = 'cout << a + b << endl;'
 
 // A main of about `target` statements mixing plain statements, if/else, for, while and switch
 // (each control statement and each statement inside it counts as one).
@@ -22,7 +24,7 @@ export function generatedProgram(target) {
     lines.push(...shapeLines)
     statements += count
   }
-  lines.push('cout << a + b << endl;')
+  lines.push(LAST_STATEMENT)
   statements += 1
   return { statements, text: `int main() {\n${lines.map((line) => `  ${line}`).join('\n')}\n}\n` }
 }

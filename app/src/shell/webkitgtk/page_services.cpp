@@ -54,8 +54,9 @@ PageServices::PageServices(WebKitUserContentManager* manager, CommandHandler han
     : manager_(
           GObjectPtr<WebKitUserContentManager>(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)))),
       parent_(parent),
-      view_(view) {
-  commands_.emplace(std::move(handler), [this] { schedule_delivery(); });
+      view_(view),
+      delivery_([this] { commands_->deliver(); }) {
+  commands_.emplace(std::move(handler), [this] { delivery_.wake(); });
   receive_calls(manager,
                 {{"invoke", on_invoke},
                  {"saveDialog", on_save_dialog},
@@ -66,24 +67,7 @@ PageServices::PageServices(WebKitUserContentManager* manager, CommandHandler han
 PageServices::~PageServices() {
   g_signal_handlers_disconnect_by_data(manager_.get(), this);
   if (pending_) g_signal_handlers_disconnect_by_data(pending_->dialog.get(), this);
-  commands_.reset();  // no delivery is scheduled after its thread has ended
-  std::lock_guard lock(delivery_mutex_);
-  if (delivery_source_) g_source_remove(delivery_source_);
-}
-
-void PageServices::schedule_delivery() {
-  std::lock_guard lock(delivery_mutex_);
-  if (!delivery_source_) delivery_source_ = g_idle_add(on_deliver, this);
-}
-
-gboolean PageServices::on_deliver(gpointer self) {
-  PageServices& services = *from(self);
-  {
-    std::lock_guard lock(services.delivery_mutex_);
-    services.delivery_source_ = 0;
-  }
-  services.commands_->deliver();
-  return G_SOURCE_REMOVE;
+  commands_.reset();  // its thread has ended: no delivery is asked for after this
 }
 
 gboolean PageServices::on_invoke(WebKitUserContentManager*, JSCValue* message,

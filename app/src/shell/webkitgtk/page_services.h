@@ -6,11 +6,11 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
-#include <mutex>
 #include <optional>
 
 #include "gobject_ptr.h"
 #include "js_value.h"
+#include "main_loop_wake.h"
 #include "shell/chart_folder.h"
 #include "shell/command_queue.h"
 #include "shell/file_writer.h"
@@ -45,9 +45,6 @@ class PageServices {
 
   static CallHandler on_invoke, on_save_dialog, on_write_text_file;
   static void on_dialog_response(GtkNativeDialog* dialog, gint response, gpointer self);
-  // Called on the command thread when answers are ready; delivers them on the window's thread.
-  void schedule_delivery();
-  static gboolean on_deliver(gpointer self);
 
   GObjectPtr<WebKitUserContentManager> manager_;
   GtkWindow* parent_;
@@ -56,8 +53,8 @@ class PageServices {
   ChartFolder chart_folder_;
   std::function<std::optional<std::string>()> opened_file_;
   std::optional<PendingDialog> pending_;
-  std::mutex delivery_mutex_;
-  guint delivery_source_ = 0;             // the idle source that will deliver answers, or 0
+  // Woken on the command thread when answers are ready; delivers them on the window's thread.
+  MainLoopWake delivery_;
   std::optional<CommandQueue> commands_;  // last: its thread may schedule deliveries at once
 };
 
