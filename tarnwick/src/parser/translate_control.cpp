@@ -44,7 +44,7 @@ struct SwitchParts {
 
 // Moves to the next sibling that is not a comment; false, with the cursor on the last sibling,
 // when there is none.
-bool next_non_comment(Cursor& cursor) {
+bool next_non_comment(ChildCursor& cursor) {
   while (cursor.next_sibling()) {
     if (kind_of(cursor.node()) != "comment") return true;
   }
@@ -53,7 +53,7 @@ bool next_non_comment(Cursor& cursor) {
 
 // Moves from the group's value past the label tokens and comments onto the group's first
 // statement; false when the group has none. `first` is the kind of the group's first child.
-bool goto_group_statements(Cursor& member, std::string_view first) {
+bool goto_group_statements(ChildCursor& member, std::string_view first) {
   if (first == "case" || first == "default") member.next_sibling();  // onto ":"
   for (std::string_view kind = kind_of(member.node()); kind == "comment" || kind == ":";
        kind = kind_of(member.node())) {
@@ -63,7 +63,7 @@ bool goto_group_statements(Cursor& member, std::string_view first) {
 }
 
 // Adds the case group `item` to `parts`, walking its children with `member`.
-std::expected<void, ConversionError> translate_case_group(TSNode item, Cursor& member,
+std::expected<void, ConversionError> translate_case_group(TSNode item, ChildCursor& member,
                                                           std::string_view source,
                                                           Coverage coverage, SwitchParts& parts) {
   member.reset(item);
@@ -90,7 +90,7 @@ std::expected<void, ConversionError> translate_case_group(TSNode item, Cursor& m
 
 // A placeholder for the items from the one under `group` to the end of the switch body, when
 // that item is no case group; nothing when the walk of the case groups reached the end.
-std::optional<AstRef> rest_of_switch(Cursor& group) {
+std::optional<AstRef> rest_of_switch(ChildCursor& group) {
   const TSNode first = group.node();
   const std::string_view kind = kind_of(first);
   if (kind == "case_statement" || kind == "}" || kind == "comment") return std::nullopt;
@@ -170,10 +170,10 @@ Translation translate_switch(TSNode node, std::string_view source, Coverage cove
   // groups of several statements.
   parts.cases.reserve(ts_node_named_child_count(*body));
   parts.statements.reserve(ts_node_named_child_count(*body));
-  Cursor group(*body);
+  ChildCursor group(*body);
   group.first_child();  // the "{" token
   next_non_comment(group);
-  Cursor member(group.node());  // put on each group in turn
+  ChildCursor member(group.node());  // put on each group in turn
   do {
     if (auto added = translate_case_group(group.node(), member, source, coverage, parts); !added) {
       return std::unexpected(std::move(added.error()));

@@ -24,7 +24,7 @@ Translation translate_branch(TSNode branch, std::optional<TSNode> condition,
                              std::optional<TSNode> alternative, std::string_view source,
                              Coverage coverage) {
   AstRefs statements;
-  Cursor cursor(branch);
+  ChildCursor cursor(branch);
   for (bool more = cursor.first_child(); more; more = cursor.next_sibling()) {
     const TSNode child = cursor.node();
     if (!ts_node_is_named(child)) continue;
@@ -61,7 +61,7 @@ Translation translate_try(TSNode node, std::string_view source, Coverage coverag
   auto block = translate_statement(*body, source, coverage);
   if (!block) return block;
   std::vector<ast::Handler> handlers;
-  Cursor cursor(node);
+  ChildCursor cursor(node);
   for (bool more = cursor.first_child(); more; more = cursor.next_sibling()) {
     const TSNode clause = cursor.node();
     if (kind_of(clause) != "catch_clause") continue;

@@ -123,7 +123,7 @@ Translation translate_labeled(TSNode node, std::string_view source, Coverage cov
 Translation translate_compound(TSNode node, std::string_view source, Coverage coverage) {
   AstRefs children;
   children.reserve(ts_node_named_child_count(node));
-  Cursor cursor(node);
+  ChildCursor cursor(node);
   for (bool more = cursor.first_child(); more; more = cursor.next_sibling()) {
     const TSNode statement = cursor.node();
     if (!ts_node_is_named(statement)) continue;

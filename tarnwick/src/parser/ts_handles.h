@@ -4,6 +4,7 @@
 #include <tree_sitter/api.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace tarnwick {
@@ -72,6 +73,31 @@ class Cursor {
 
   explicit Cursor(TSTreeCursor cursor) : cursor_(cursor) {}
   TSTreeCursor cursor_;
+};
+
+// A cursor over the children of one node (anonymous tokens included) that knows how many there
+// are: the cursor's step past the last child climbs back through the tree to find there is
+// none, at the cost of a few steps that succeed, and the translation takes one per block.
+class ChildCursor {
+ public:
+  explicit ChildCursor(TSNode parent) : cursor_(parent), left_(ts_node_child_count(parent)) {}
+  TSNode node() const { return cursor_.node(); }
+  // Each move returns false and stays put when there is no such child.
+  bool first_child() { return left_ > 0 && cursor_.first_child(); }
+  bool next_sibling() {
+    if (left_ <= 1) return false;
+    --left_;
+    return cursor_.next_sibling();
+  }
+  // Puts the cursor on `parent` (of the same tree), to walk its children instead.
+  void reset(TSNode parent) {
+    cursor_.reset(parent);
+    left_ = ts_node_child_count(parent);
+  }
+
+ private:
+  Cursor cursor_;
+  std::uint32_t left_;  // children from the current one on, the current one included
 };
 
 }  // namespace tarnwick
