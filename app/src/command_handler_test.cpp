@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ChartOfMainAfterAMemberWithoutABody", "generate_chart",
             code_args("struct P { P() = default; };\nint main() { b(); }"),
             Ok(nlohmann::json{{"ok", true},
-                              {"dot", one_box_dot("b();")},
+                              {"dot", one_statement_dot("b();")},
                               {"left_out", nlohmann::json::array()},
                               {"nodes", {node("D0", 29, 10), node("D1", 47, 1), node("D4", 42, 4)}}}
                    .dump())},
