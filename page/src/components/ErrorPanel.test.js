@@ -42,6 +42,27 @@ describe('ErrorPanel', () => {
     expect(wrapper.find('details pre').text()).toBe(LISTING.trim())
   })
 
+  it('shows a long listing a page of lines at a time, the next as its end is scrolled near', async () => {
+    const lines = Array.from({ length: 5000 }, (_, i) => `${i} [ label = "Node(${i})" ]`)
+    const wrapper = mount(ErrorPanel, { props: { error: { message: ['unexpected outgoing edge', ...lines].join('\n'), span: null, code: '' } } })
+    const shown = () => wrapper.find('pre').text().split('\n')
+    expect(shown()).toEqual(lines.slice(0, 2000))
+    expect(wrapper.find('.chart-error-more').text()).toBe('… 3,000 more lines')
+    // Folded, scrolling loads nothing more.
+    await wrapper.find('.chart-error').trigger('scroll')
+    expect(shown()).toHaveLength(2000)
+    const details = wrapper.find('details')
+    details.element.open = true
+    await details.trigger('toggle')
+    // jsdom lays nothing out: the box's end is always in view.
+    await wrapper.find('.chart-error').trigger('scroll')
+    expect(shown()).toEqual(lines.slice(0, 4000))
+    expect(wrapper.find('.chart-error-more').text()).toBe('… 1,000 more lines')
+    await wrapper.find('.chart-error').trigger('scroll')
+    expect(shown()).toEqual(lines)
+    expect(wrapper.find('.chart-error-more').exists()).toBe(false)
+  })
+
   it('has no details when the message says what the headline says', () => {
     const explanation = { headline: 'unexpected break', note: '' }
     const wrapper = mount(ErrorPanel, { props: { error: { message: 'unexpected break', span: null, explanation, code: '' } } })
