@@ -156,6 +156,29 @@ describe.each(SIZES)('in a window of $width × $height', (size) => {
     expect(await page.evaluate(() => document.scrollingElement.scrollHeight)).toBeLessThanOrEqual(size.height)
   })
 
+  it("says that the chosen function is gone on a line of its own, the chart below it, clear of the zoom buttons", async () => {
+    await page.locator('.function-picker-input').click()
+    await page.keyboard.type('variance')
+    await page.keyboard.press('Enter')
+    await expect.poll(() => page.inputValue('.function-picker-input')).toBe('stats::Running::variance')
+    // The same text without the function's namespace: main is charted, and the picker says why.
+    const without = CODE.replace(/namespace stats[^\n]*\n/, '')
+    await page.evaluate(([code, answer]) => {
+      window.standInShell.answers[code] = answer
+      document.querySelector('.CodeMirror').CodeMirror.setValue(code)
+    }, [without, { ok: true, dot: SAMPLE_DOT, left_out: LEFT_OUT }])
+    await page.waitForSelector('.function-picker-gone')
+    await settled()
+    const [notice] = await rects('.function-picker-gone')
+    const [chart] = await rects('.chart-view')
+    const controls = await rects('.function-picker-input, .function-picker-follow, .chart-zoom button, .export-btn, .float-btn')
+    expect(controls).toHaveLength(8)
+    for (const control of controls) expect(overlap(notice, control), JSON.stringify({ notice, control })).toBe(false)
+    expect(chart.top).toBeGreaterThanOrEqual(notice.bottom)
+    expect(notice.right).toBeLessThanOrEqual(size.width)
+    expect(await page.evaluate(() => document.scrollingElement.scrollHeight)).toBeLessThanOrEqual(size.height)
+  })
+
   it("gives the charted function's name all the picker's box but its line number, and ends a longer one in …", async () => {
     await page.locator('.function-picker-input').click()
     await page.keyboard.type('first')

@@ -42,6 +42,29 @@ describe('ErrorPanel', () => {
     expect(wrapper.find('details pre').text()).toBe(LISTING.trim())
   })
 
+  it('shows a long listing a page of lines at a time, the next as its end is scrolled near', async () => {
+    const lines = Array.from({ length: 5000 }, (_, i) => `${i} [ label = "Node(${i})" ]`)
+    const wrapper = mount(ErrorPanel, { props: { error: { message: ['unexpected outgoing edge', ...lines].join('\n'), span: null, code: '' } } })
+    const shown = () => wrapper.findAll('pre').flatMap((pre) => pre.element.textContent.split('\n'))
+    expect(shown()).toEqual(lines.slice(0, 1000))
+    expect(wrapper.find('.chart-error-more').text()).toBe('… 4,000 more lines')
+    // Folded, scrolling loads nothing more.
+    await wrapper.find('.chart-error').trigger('scroll')
+    expect(shown()).toHaveLength(1000)
+    const details = wrapper.find('details')
+    details.element.open = true
+    await details.trigger('toggle')
+    // jsdom lays nothing out: the box's end is always in view.
+    await wrapper.find('.chart-error').trigger('scroll')
+    expect(shown()).toEqual(lines.slice(0, 2000))
+    expect(wrapper.find('.chart-error-more').text()).toBe('… 3,000 more lines')
+    for (let page = 3; page <= 5; page++) await wrapper.find('.chart-error').trigger('scroll')
+    expect(shown()).toEqual(lines)
+    expect(wrapper.find('.chart-error-more').exists()).toBe(false)
+    // The pages shown are kept as they are while the next is added.
+    expect(wrapper.findAll('pre')).toHaveLength(5)
+  })
+
   it('has no details when the message says what the headline says', () => {
     const explanation = { headline: 'unexpected break', note: '' }
     const wrapper = mount(ErrorPanel, { props: { error: { message: 'unexpected break', span: null, explanation, code: '' } } })
