@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
-import { xdotool } from '../../tests/e2e/desktop.mjs';
+import { pressInWindow, xdotool } from '../../tests/e2e/desktop.mjs';
 
 const [driverPath, program, pageDist, dragFileSource] = process.argv.slice(2);
 const run = promisify(execFile);
@@ -116,7 +116,7 @@ async function inDialog(keys, text, last) {
   // the dialog has gone.
   await waitFor('the dialog to close', async () => {
     if (!(await shownWindows('^Save your SVG file$'))) return true;
-    await run('xdotool', ['key', '--window', dialog, last]);
+    await pressInWindow(process.env.DISPLAY, dialog, last);
     await sleep(250);
     return false;
   });

@@ -22,7 +22,12 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
   const execute = (script, ...args) => app.session.execute(script, ...args)
 
   it('gives the editor the keys back once a function is picked with the keys', async () => {
+    // The whole text replaced leaves the caret at its start, in helper, and the chart follows it
+    // there once the text is listed: the caret goes into main, whose chart is the one to see.
     await app.setEditorText(TWO_FUNCTIONS)
+    await execute(`
+      const editor = document.querySelector('.CodeMirror').CodeMirror
+      editor.setCursor(editor.posFromIndex(editor.getValue().indexOf('int a')))`)
     await app.waitForPicture(['begin', 'end', 'int a = helper(1);'])
     await app.session.click(await app.session.find('.function-picker-input'))
     await app.session.pressKeys('help', Key.enter)

@@ -8,11 +8,12 @@ import { waitFor, waitForDriver } from './webdriver.mjs'
 
 const run = promisify(execFile)
 
-// Starts Xvfb on a display it picks itself (-displayfd), so parallel runs never race for one.
-// Resolves with { display, stop }. Xvfb's complaints about the numbers it skipped are shown
-// only if it fails.
+// Starts Xvfb on a display it picks itself (-displayfd), so parallel runs never race for one,
+// with the keyboard's auto-repeat off (-r): a key the X server holds down must not type on into
+// the window that has the focus (see pressInWindow). Resolves with { display, stop }. Xvfb's
+// complaints about the numbers it skipped are shown only if it fails.
 export async function startDisplay({ width = 1280, height = 1024 } = {}) {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-r'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
   })
   let complaints = ''
@@ -85,6 +86,18 @@ export async function xdotool(display, ...args) {
   }
 }
 
+// Presses and releases `key` in the window `windowId` on `display`. xdotool's key --window sends
+// a key through XTEST while that window has the focus and as an event to the window otherwise,
+// deciding again for the release: a key that closes its window (Return in a dialog) moves the
+// focus before the release, which then goes to the closed window as an event, and the X server
+// holds the key down (with auto-repeat on it typed Return into the editor until the test timed
+// out). So the key is released through XTEST too; the server ignores the release of a key it
+// does not hold.
+export async function pressInWindow(display, windowId, key) {
+  await xdotool(display, 'key', '--window', windowId, key)
+  await xdotool(display, 'keyup', key)
+}
+
 // Resolves with the id of the first window on `display` titled exactly `title`, once one is mapped.
 export function waitForWindow(display, title, options) {
   return waitFor(`a window titled "${title}"`, async () => {
@@ -119,7 +132,7 @@ export async function answerFileChooser(display, title, path, { replace = false,
       await xdotool(display, 'windowfocus', '--sync', question)
       await xdotool(display, 'key', 'Return')
     } else {
-      await xdotool(display, 'key', '--window', dialog, 'Return')
+      await pressInWindow(display, dialog, 'Return')
     }
     await new Promise((resolve) => setTimeout(resolve, 250))
     return false
