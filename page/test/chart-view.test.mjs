@@ -2,6 +2,7 @@
 import { readFileSync } from 'node:fs'
 import { gunzipSync } from 'node:zlib'
 import { describe, expect, it } from 'vitest'
+import { chartPlace } from './chart-place.mjs'
 import { SAMPLE_DOT, SAMPLE_PROGRAM, servePage, shownTexts, tabPerTest } from './page-harness.mjs'
 
 // The library's chart of a generated main of 2,000 statements (fixtures/README.md).
@@ -43,27 +44,9 @@ async function showChain(code, dot) {
 }
 
 const shell = () => page.evaluate(() => window.standInShell)
-// The picture's place in the chart's viewport and its scale (1: Graphviz's points at 96 dpi).
-const picture = () =>
-  page.evaluate(() => {
-    const svg = document.querySelector('#img > svg')
-    const box = svg.getBoundingClientRect()
-    const viewport = document.querySelector('.chart-view').getBoundingClientRect()
-    return {
-      left: box.left - viewport.left,
-      top: box.top - viewport.top,
-      width: box.width,
-      height: box.height,
-      scale: box.width / ((parseFloat(svg.getAttribute('width')) * 4) / 3),
-      viewport: { left: viewport.left, top: viewport.top, width: viewport.width, height: viewport.height },
-    }
-  })
+const picture = () => page.evaluate(chartPlace)
 // The bottom of the zoom buttons, in pixels from the chart viewport's top.
-const zoomBandBottom = () =>
-  page.evaluate(() => {
-    const bottom = Math.max(...[...document.querySelectorAll('.chart-zoom button')].map((b) => b.getBoundingClientRect().bottom))
-    return bottom - document.querySelector('.chart-view').getBoundingClientRect().top
-  })
+const zoomBandBottom = async () => (await picture()).band
 // The picture's point (as a fraction of its size) drawn at viewport point `at`.
 const pointUnder = (shown, at) => ({ x: (at.x - shown.left) / shown.width, y: (at.y - shown.top) / shown.height })
 // Waits for the view to settle after an input (Vue applies it on the next tick).

@@ -3,6 +3,7 @@
 // runs; the saved SVG stays black on white.
 import { describe, expect, it } from 'vitest'
 import { SAMPLE_DOT, servePage, tabPerTest } from './page-harness.mjs'
+import { pageColours } from './page-colours.mjs'
 
 const served = servePage()
 let page
@@ -10,24 +11,7 @@ let page
 tabPerTest(served, (shown) => (page = shown.page), { selector: null })
 
 // What the page's colours are now.
-const colours = () =>
-  page.evaluate(() => {
-    const style = (selector) => getComputedStyle(document.querySelector(selector))
-    const editor = document.querySelector('.CodeMirror')
-    return {
-      editorTheme: [...editor.classList].find((c) => c.startsWith('cm-s-')),
-      editor: style('.CodeMirror').backgroundColor,
-      gutters: style('.CodeMirror-gutters').backgroundColor,
-      page: style('html').backgroundColor,
-      text: style('body').color,
-      divider: style('.gutter').backgroundColor,
-      chart: style('#img > svg').filter,
-      saveButton: style('.float-btn').backgroundColor,
-      zoomButton: style('.chart-zoom button').backgroundColor,
-      fileButton: style('.file-bar button').backgroundColor,
-      exportButton: style('.export-btn').backgroundColor,
-    }
-  })
+const colours = () => page.evaluate(pageColours)
 
 describe('the dark theme', () => {
   it('darkens the editor, the panes and the chart, and follows the preference while the page runs', async () => {

@@ -7,23 +7,7 @@ import { xdotool } from './desktop.mjs'
 import { generatedProgram } from './programs.mjs'
 import { waitFor } from './webdriver.mjs'
 import { programPerSuite } from './suite.mjs'
-
-// The picture's place in the chart's viewport (page pixels) and its scale (1: Graphviz's points
-// at 96 pixels per inch).
-const PICTURE = `
-  const svg = document.querySelector('#img > svg')
-  const box = svg.getBoundingClientRect()
-  const viewport = document.querySelector('.chart-view').getBoundingClientRect()
-  return {
-    left: box.left - viewport.left,
-    top: box.top - viewport.top,
-    width: box.width,
-    height: box.height,
-    scale: box.width / (parseFloat(svg.getAttribute('width')) * 4 / 3),
-    viewport: { left: viewport.left, top: viewport.top, width: viewport.width, height: viewport.height },
-    // The bottom of the zoom buttons over the chart.
-    band: Math.max(...[...document.querySelectorAll('.chart-zoom button')].map((b) => b.getBoundingClientRect().bottom)) - viewport.top,
-  }`
+import { chartPlaceScript } from '../../page/test/chart-place.mjs'
 
 const near = (actual, expected, tolerance, what) =>
   assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual} is not within ${tolerance} of ${expected}`)
@@ -37,7 +21,7 @@ describe('the chart in tarnwick-gui', { concurrency: false }, () => {
     window = await app.window()
   })
 
-  const picture = () => app.session.execute(PICTURE)
+  const picture = () => app.session.execute(chartPlaceScript)
   // The next view after an input, once it differs from `previous` and has settled: X input
   // reaches the page a little after xdotool returns, so a view read at once may be halfway
   // through a drag.

@@ -10,6 +10,7 @@ import { after, before, describe, it } from 'node:test'
 import { answerFileChooser } from './desktop.mjs'
 import { startApp } from './app_session.mjs'
 import { waitFor } from './webdriver.mjs'
+import { pageColoursScript } from '../../page/test/page-colours.mjs'
 
 describe('the dark theme in the real window', () => {
   let app
@@ -36,18 +37,7 @@ describe('the dark theme in the real window', () => {
   })
 
   it('shows the editor, the panes and the chart dark', async () => {
-    const shown = await app.session.execute(`
-      const style = (selector) => getComputedStyle(document.querySelector(selector))
-      return {
-        reported: matchMedia('(prefers-color-scheme: dark)').matches,
-        editorTheme: [...document.querySelector('.CodeMirror').classList].find((c) => c.startsWith('cm-s-')),
-        editor: style('.CodeMirror').backgroundColor,
-        page: style('html').backgroundColor,
-        text: style('body').color,
-        divider: style('.gutter').backgroundColor,
-        saveButton: style('.float-btn').backgroundColor,
-        chart: style('#img > svg').filter,
-      }`)
+    const shown = await app.session.execute(pageColoursScript)
     assert.equal(shown.reported, true)
     assert.equal(shown.editorTheme, 'cm-s-material-darker')
     assert.equal(shown.editor, 'rgb(33, 33, 33)')

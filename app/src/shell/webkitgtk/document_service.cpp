@@ -9,9 +9,8 @@ namespace tarnwick::shell::webkitgtk {
 
 DocumentService::DocumentService(WebKitUserContentManager* manager, GtkWindow* window,
                                  WebKitWebView* view, const DocumentHandlerFactory& make)
-    : manager_(
-          GObjectPtr<WebKitUserContentManager>(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)))),
-      window_(GObjectPtr<GtkWindow>(GTK_WINDOW(g_object_ref(window)))),
+    : manager_(add_ref(manager)),
+      window_(add_ref(window)),
       desktop_(window, view),
       handler_(make(desktop_)),
       drop_(view, *handler_) {

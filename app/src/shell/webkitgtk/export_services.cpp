@@ -30,9 +30,7 @@ double scale_of(JSCValue* message) {
 }  // namespace
 
 ExportServices::ExportServices(WebKitUserContentManager* manager, FileWriter& writer)
-    : manager_(
-          GObjectPtr<WebKitUserContentManager>(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)))),
-      writer_(writer) {
+    : manager_(add_ref(manager)), writer_(writer) {
   receive_calls(manager,
                 {{"writePicture", on_write_picture},
                  {"copyPicture", on_copy_picture},

@@ -32,7 +32,7 @@ std::vector<std::string> local_paths(GtkSelectionData* data) {
 }  // namespace
 
 FileDrop::FileDrop(WebKitWebView* view, DocumentHandler& handler)
-    : view_(GObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref(view)))), handler_(handler) {
+    : view_(add_ref(view)), handler_(handler) {
   g_signal_connect(view, "drag-motion", G_CALLBACK(on_motion), this);
   g_signal_connect(view, "drag-drop", G_CALLBACK(on_drop), this);
   g_signal_connect(view, "drag-data-received", G_CALLBACK(on_data), this);
@@ -49,7 +49,7 @@ gboolean FileDrop::on_motion(GtkWidget* widget, GdkDragContext* drag, gint, gint
   if (!carries_files(drag)) return FALSE;
   FileDrop& drop = *from(self);
   if (drop.drag_.get() != drag) {
-    drop.drag_.reset(GDK_DRAG_CONTEXT(g_object_ref(drag)));
+    drop.drag_ = add_ref(drag);
     drop.verdict_ = Verdict::Asking;
     drop.dropped_ = false;
     drop.paths_.clear();

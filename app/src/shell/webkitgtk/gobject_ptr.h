@@ -14,4 +14,10 @@ struct GObjectUnref {
 template <class T>
 using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
+// Takes one more reference to `object` and holds it.
+template <class T>
+GObjectPtr<T> add_ref(T* object) {
+  return GObjectPtr<T>(static_cast<T*>(g_object_ref(object)));
+}
+
 }  // namespace tarnwick::shell::webkitgtk

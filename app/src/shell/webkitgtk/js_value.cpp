@@ -54,7 +54,7 @@ void receive_calls(WebKitUserContentManager* manager, std::initializer_list<Page
 
 PendingReply::PendingReply(WebKitScriptMessageReply* reply, JSCValue* message)
     : reply_(webkit_script_message_reply_ref(reply), webkit_script_message_reply_unref),
-      context_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), g_object_unref) {}
+      context_(add_ref(jsc_value_get_context(message))) {}
 
 void PendingReply::answer_text(const std::expected<std::string, std::string>& answer) const {
   if (answer)

@@ -34,8 +34,7 @@ void refuse_window_calls(WebKitWebView* view) {
 }  // namespace
 
 PageGuard::PageGuard(WebKitWebView* view, std::string entry_uri)
-    : view_(GObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref(view)))),
-      entry_uri_(std::move(entry_uri)) {
+    : view_(add_ref(view)), entry_uri_(std::move(entry_uri)) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_fullscreen(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);

@@ -51,8 +51,7 @@ void add_filters(GtkFileChooser* chooser, JSCValue* message) {
 
 PageServices::PageServices(WebKitUserContentManager* manager, CommandHandler handler,
                            GtkWindow* parent, GtkWidget* view)
-    : manager_(
-          GObjectPtr<WebKitUserContentManager>(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)))),
+    : manager_(add_ref(manager)),
       parent_(parent),
       view_(view),
       delivery_([this] { commands_->deliver(); }) {
