@@ -278,7 +278,7 @@ TEST(GenerateChartTest, ListsWhatTheChartLeavesOutAndChartsItOnRequest) {
                           {"column", 3},
                           {"charted_on_request", true}};
   const json case_label = {{"kind", "case_statement"},
-                           {"description", "case label outside a switch"},
+                           {"description", "case label not directly in a switch body"},
                            {"offset", 81},
                            {"length", 12},
                            {"line", 4},
