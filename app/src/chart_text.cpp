@@ -19,8 +19,12 @@ std::expected<std::string, std::string> chart_text(const std::string& code, Opti
         std::string("invalid args `format` for command `chart_text`: one of \"dot\", \"tikz\" and "
                     "\"mermaid\" is needed"));
   auto text = generate(code, chart);
-  if (!text)
-    if (auto main = listed_main(code, chart, text.error())) text = generate(code, *main);
+  if (!text) {
+    if (auto main = listed_main(code, chart, text.error()); !main)
+      text = std::unexpected(std::move(main.error()));
+    else if (*main)
+      text = generate(code, **main);
+  }
   if (!text) return std::unexpected(text.error().message());
   return std::move(*text);
 }

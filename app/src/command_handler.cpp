@@ -99,8 +99,12 @@ json nodes_of(const std::vector<ChartNode>& nodes) {
 
 Answer generate_chart(const std::string& code, const Options& options) {
   auto done = convert(code, options);
-  if (!done)
-    if (auto main = listed_main(code, options, done.error())) done = convert(code, *main);
+  if (!done) {
+    if (auto main = listed_main(code, options, done.error()); !main)
+      done = std::unexpected(std::move(main.error()));
+    else if (*main)
+      done = convert(code, **main);
+  }
   if (done) {
     json answer{{"ok", true},
                 {"dot", std::move(done->text)},

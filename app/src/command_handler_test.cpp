@@ -223,6 +223,11 @@ INSTANTIATE_TEST_SUITE_P(
                               {"left_out", nlohmann::json::array()},
                               {"nodes", {node("D0", 29, 10), node("D1", 47, 1), node("D4", 42, 4)}}}
                    .dump())},
+        Case{"ChartOfNoMainAfterAMemberWithoutABody", "generate_chart",
+             code_args("struct P { P() = default; int f() { return 1; } };"),
+             Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
+                R"("note":"the chart is drawn for a function defined with its body","span":null},)"
+                R"("message":"target function not found","ok":false,"span":null})")},
         Case{"GraphvizOfMainAfterAMemberWithoutABody", "generate_graphviz",
              code_args("struct P { P() = default; };\nint main() { b(); }"),
              Fail("child not found")},
@@ -278,7 +283,7 @@ TEST(GenerateChartTest, ListsWhatTheChartLeavesOutAndChartsItOnRequest) {
                           {"column", 3},
                           {"charted_on_request", true}};
   const json case_label = {{"kind", "case_statement"},
-                           {"description", "case label outside a switch"},
+                           {"description", "case label not directly in a switch body"},
                            {"offset", 81},
                            {"length", 12},
                            {"line", 4},

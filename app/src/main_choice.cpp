@@ -1,11 +1,13 @@
 #include "main_choice.h"
 
+#include "tarnwick/convert.h"
 #include "tarnwick/functions.h"
 
 namespace tarnwick::app {
 
-std::optional<Options> listed_main(std::string_view code, const Options& options,
-                                   const ConversionError& error) {
+std::expected<std::optional<Options>, ConversionError> listed_main(std::string_view code,
+                                                                   const Options& options,
+                                                                   const ConversionError& error) {
   if (options.function_at || options.function) return std::nullopt;
   if (error.kind() != ErrorKind::ChildNotFound && error.kind() != ErrorKind::DeclaratorNotFound)
     return std::nullopt;
@@ -15,7 +17,8 @@ std::optional<Options> listed_main(std::string_view code, const Options& options
     at.function_at = f.definition.begin;
     return at;
   }
-  return std::nullopt;
+  // The lookup's error for a source that defines no main.
+  return std::unexpected(convert(std::string_view()).error());
 }
 
 }  // namespace tarnwick::app

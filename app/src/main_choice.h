@@ -2,6 +2,7 @@
 // without a body that ends the library's lookup before it.
 #pragma once
 
+#include <expected>
 #include <optional>
 #include <string_view>
 
@@ -10,11 +11,13 @@
 
 namespace tarnwick::app {
 
-// `options` charting the first listed function named `main` by its position, when charting by
-// the library's lookup (no function_at, no name) failed with `error` because a definition
-// without a body came first (`P() = default;` in a struct before main: ChildNotFound or
-// DeclaratorNotFound). Nothing otherwise, or when `code` lists no `main`.
-std::optional<Options> listed_main(std::string_view code, const Options& options,
-                                   const ConversionError& error);
+// What to chart instead when charting by the library's lookup (no function_at, no name) failed
+// with `error` because a definition without a body came first (`P() = default;` in a struct
+// before main: ChildNotFound or DeclaratorNotFound): `options` charting the first listed
+// function named `main` by its position, or, when `code` lists none, the error of a source
+// without main. Nothing when the failure has another cause: `error` stands.
+std::expected<std::optional<Options>, ConversionError> listed_main(std::string_view code,
+                                                                   const Options& options,
+                                                                   const ConversionError& error);
 
 }  // namespace tarnwick::app

@@ -65,7 +65,10 @@ TEST(Convert, ListsEveryLeftOutStatementOnceInSourceOrder) {
        ""},
       // What no option charts is listed too, and said so.
       {"int main() { case 1: f(); }",
-       "case label outside a switch [case_statement] `case 1: f();`\n"},
+       "case label not directly in a switch body [case_statement] `case 1: f();`\n"},
+      // Duff's device: a case label inside a loop inside the switch.
+      {"int main() { switch (n % 2) { case 0: do { x(); case 1: y(); } while (--n); } }",
+       "case label not directly in a switch body [case_statement] `case 1: y();`\n"},
       // A kind that has no place in a function body is named in words too.
       {"int main() { template <class T> struct S {}; }",
        "template declaration [template_declaration] `template <class T> struct S {};`\n"},

@@ -182,6 +182,9 @@ TEST(CommandFunction, NamesThatNameNothing) {
            "<stdin>: note: the functions it defines are geo::Shape::area, geo::scale, main\n"},
       {"nothing defined", "f", "int f();\n",
        headline("f") + "<stdin>: note: it defines no function\n"},
+      {"a member without a body, which ends the lookup", "f",
+       "struct P { P() = default; int g() { return 1; } };\n",
+       headline("f") + "<stdin>: note: the functions it defines are P::g\n"},
   };
   for (const Case& c : cases) {
     const auto result = run({"--function", c.name}, c.source);
@@ -189,6 +192,10 @@ TEST(CommandFunction, NamesThatNameNothing) {
     EXPECT_EQ(result.out, "") << c.what;
     EXPECT_EQ(result.err, c.err) << c.what;
   }
+  // main, charted without --function, is said to be missing in the same words.
+  const auto no_main = run({}, "struct P { P(const P&) = delete; };\n");
+  EXPECT_EQ(no_main.status, 1);
+  EXPECT_EQ(no_main.err, headline("main"));
 }
 
 TEST(CommandLine, ChartsTheInnermostDefinitionHoldingTheLine) {

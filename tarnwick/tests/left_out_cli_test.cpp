@@ -74,7 +74,8 @@ TEST(CommandNotes, AllStatementsChartsThemAndLeavesNothingToNote) {
   EXPECT_EQ(mermaid.out, generate("void f() { case 1: g(); h(); }\n",
                                   {.function = "f", .format = Format::Mermaid})
                              .value());
-  EXPECT_EQ(mermaid.err, "<stdin>:1:12: note: case label outside a switch not charted\n");
+  EXPECT_EQ(mermaid.err,
+            "<stdin>:1:12: note: case label not directly in a switch body not charted\n");
   EXPECT_NE(run_process({kCommand, "--help"}).out.find("  --all-statements "), std::string::npos);
 }
 
@@ -105,7 +106,7 @@ TEST(CommandNotes, AllChartsEveryFunctionWithItsNotes) {
       "void k() { case 1: f(); }\n";
   write_file(dir.path() / "other.cpp", kOther);
   constexpr std::string_view kCase =
-      "other.cpp:5:12: note: case label outside a switch not charted\n";
+      "other.cpp:5:12: note: case label not directly in a switch body not charted\n";
   constexpr std::string_view kFailed =
       "other.cpp:4:1: error: cannot chart 'h': break statement not within a loop or switch\n";
   constexpr std::string_view kSummary = "charted 3 functions in 2 files, 1 failed\n";

@@ -6,6 +6,15 @@
 
 namespace tarnwick::cli {
 
+namespace {
+
+// The error of a lookup that finds no function named `name`: that of a source without any.
+ConversionError not_defined(const std::string& name) {
+  return convert(std::string_view(), {.function = name}).error();
+}
+
+}  // namespace
+
 std::expected<ChosenChart, std::string> chart_one(const std::string& source, const Options& options,
                                                   const std::string& file) {
   tarnwick::Options chart{
@@ -49,8 +58,12 @@ std::expected<ChosenChart, std::string> chart_one(const std::string& source, con
   if (done || (!lookup_cut_short && done.error().kind() != ErrorKind::TargetFunctionNotFound))
     return reported(std::move(done), several);
   const FunctionInfo* named = find_by_name(functions, name);
-  if (!named && lookup_cut_short) return reported(std::move(done), several);
-  if (!named) return std::unexpected(report(done.error()) + notes_for_name(functions, name, file));
+  if (!named) {
+    // A lookup cut short by a member without a body found no function of the name either.
+    const ConversionError missing = lookup_cut_short ? not_defined(name) : done.error();
+    if (!options.function) return std::unexpected(report(missing));
+    return std::unexpected(report(missing) + notes_for_name(functions, name, file));
+  }
   chart.function_at = named->definition.begin;
   return reported(convert(source, chart), several);
 }

@@ -10,11 +10,11 @@ TEST(LeftOutNotes, OneLinePerStatementSayingWhetherTheOptionChartsIt) {
   const std::string_view source = "int main() {\r  throw 1;\n\xc3\xa9 case 2: f();\n}\n";
   const LeftOut left_out[] = {
       {"throw_statement", "throw statement", {15, 8}, true},
-      {"case_statement", "case label outside a switch", {27, 12}, false},
+      {"case_statement", "case label not directly in a switch body", {27, 12}, false},
   };
   EXPECT_EQ(render_left_out_notes(left_out, source, "f.cpp"),
             "f.cpp:2:3: note: throw statement not charted (--all-statements charts it)\n"
-            "f.cpp:3:3: note: case label outside a switch not charted\n");
+            "f.cpp:3:3: note: case label not directly in a switch body not charted\n");
   EXPECT_EQ(render_left_out_notes({}, source, "f.cpp"), "");
 }
 

@@ -35,7 +35,7 @@ constexpr Description kDescriptions[] = {
     {"enum_specifier", "enum definition", true},
     {"preproc_if", "preprocessor conditional", true},
     {"preproc_ifdef", "preprocessor conditional", true},
-    {"case_statement", "case label outside a switch", false},
+    {"case_statement", "case label not directly in a switch body", false},
 };
 
 // Named kinds that are no statements: they change neither what runs nor in which order.
