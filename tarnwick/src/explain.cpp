@@ -115,6 +115,33 @@ bool starts_with_keyword(std::string_view text, std::string_view word) {
          (text.size() == word.size() || !identifier_char(text[word.size()]));
 }
 
+// Where the colon of the case label at the start of `text` stands ("::" of a qualified value
+// passed over); npos when the label ends before one.
+std::size_t label_colon(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ';' || text[i] == '{' || text[i] == '}') break;
+    if (text[i] != ':') continue;
+    if (i + 1 < text.size() && text[i + 1] == ':') {
+      ++i;
+    } else {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// What follows a case label's value at `end` and the labels right after it, which share its
+// statements: `case 1: case 2: #ifdef` leads case 1 to the directive.
+std::string_view past_case_labels(std::string_view source, std::size_t end) {
+  std::string_view next = after_case_label(source, end);
+  while (starts_with_keyword(next, "case") || starts_with_keyword(next, "default")) {
+    const std::size_t colon = label_colon(next);
+    if (colon == std::string_view::npos) break;
+    next = after_case_label(source, static_cast<std::size_t>(next.data() - source.data()) + colon);
+  }
+  return next;
+}
+
 // Whether the keyword `case` ends the text before `offset`, blanks passed over, as it does
 // before a case value; the first item of a switch body that is no case group is read as one
 // too, its first token taken for the value.
@@ -161,7 +188,7 @@ Explanation explain_junction(const error::UnexpectedOutgoingEdge& e, std::string
                   "before it is never run; move it before the switch");
       const std::string label = is_default ? "default" : "case " + origin.text;
       const std::string_view next =
-          after_case_label(source, origin.written->offset + origin.written->length);
+          past_case_labels(source, origin.written->offset + origin.written->length);
       // A preprocessor block ends the case groups, and what follows is left out as one piece.
       if (next.starts_with('#'))
         return at(source, *origin.written,

@@ -178,6 +178,13 @@ TEST(Explain, GotoLabelsAndCaseValuesNameTheirStatement) {
        "3:10+1 the statements after case 1 begin with a preprocessor directive / note: a switch's "
        "case groups end at a preprocessor block, and the chart leaves out the rest of the switch; "
        "put the statements of the case in braces { }"},
+      // googletest's TestPartResultTypeToString: two labels share the statements.
+      {"cases whose shared statements stand in a preprocessor conditional",
+       "int main() {\n  switch (c) {\n    case R::kFail: case R::kFatal:\n#ifdef W\n      a();\n"
+       "#endif\n      break;\n  }\n}",
+       "3:10+8 the statements after case R::kFail begin with a preprocessor directive / note: a "
+       "switch's case groups end at a preprocessor block, and the chart leaves out the rest of "
+       "the switch; put the statements of the case in braces { }"},
       {"case labels in a preprocessor conditional that opens the switch",
        "int main() {\n  switch (c) {\n#if A\n    case 1: a(); break;\n#endif\n    case 2: b();\n  "
        "}\n}",
