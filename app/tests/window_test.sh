@@ -34,6 +34,7 @@ list_visible() { # PATTERN
 }
 
 has_window() { # sets window once a visible window titled tarnwick is shown
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window was shown: $(cat "$scratch/err")"
   list_visible '^tarnwick$' || return 1
   window=$(head -n 1 "$scratch/windows")
   [[ -n $window ]]
