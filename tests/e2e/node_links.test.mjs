@@ -82,9 +82,18 @@ describe('boxes and code linked in tarnwick-gui', { concurrency: false }, () => 
   })
 
   it('marks the text of the box under the pointer', async () => {
+    const hovered = () => app.session.execute(`return [...document.querySelectorAll('.node-link-text-hover')].map((m) => m.textContent).join('')`)
+    // The pointer still rests on the box clicked before, whose text is marked, and X input reaches
+    // the page a little after xdotool returns: it leaves the chart first, so that the next mark
+    // seen is the one of the box pointed at.
+    await xdotool(app.display, 'mousemove', '--window', window, '--sync', '5', '5')
+    await waitFor('the mark to go', async () => {
+      if (!(await hovered())) return true
+      throw new Error('still marked')
+    })
     await pointAt('(n < 10)?')
     const marked = await waitFor('the hovered text', async () => {
-      const text = await app.session.execute(`return [...document.querySelectorAll('.node-link-text-hover')].map((m) => m.textContent).join('')`)
+      const text = await hovered()
       if (text) return text
       throw new Error('nothing marked')
     })
