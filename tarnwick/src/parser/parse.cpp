@@ -24,7 +24,11 @@ std::expected<ParsedFunction, ConversionError> parse_with(std::string_view sourc
   if (!tree) return std::unexpected(std::move(tree.error()));
   std::expected<TSNode, ConversionError> body = find_body(ts_tree_root_node(tree->get()));
   if (!body) return std::unexpected(std::move(body.error()));
-  return parse_body(*body, source, coverage);
+  auto parsed = parse_body(*body, source, coverage);
+  // The statement tree holds copies of all it needs, so the syntax tree can go while the caller
+  // builds the chart from it.
+  if (parsed) parsed->syntax_tree = release_tree(std::move(*tree), source.size());
+  return parsed;
 }
 
 bool is_blank(char c) {
@@ -81,8 +85,12 @@ std::expected<ParsedFunction, ConversionError> parse_body(TSNode body, std::stri
   auto root = translate_statement(body, source, coverage);
   if (!root) return std::unexpected(std::move(root.error()));
   std::vector<LeftOut> left_out = remove_dummies(**root);
-  return ParsedFunction{std::move(*root), std::move(left_out), head_of(body, source),
-                        closing_brace_of(body, source), first_syntax_error(ts_node_parent(body))};
+  return ParsedFunction{std::move(*root),
+                        std::move(left_out),
+                        head_of(body, source),
+                        closing_brace_of(body, source),
+                        first_syntax_error(ts_node_parent(body)),
+                        TreeRelease()};
 }
 
 }  // namespace tarnwick
