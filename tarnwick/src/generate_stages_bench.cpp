@@ -1,10 +1,10 @@
 // Benchmark: where the conversion's time and memory go, stage by stage, against the bare
 // tree-sitter parse of the same text (the functions of tarnwick_bench_generate).
 // For each size it prints: user-space instructions (steady on a loaded machine), the best wall
-// time and the fewest page faults of each stage (memory the kernel hands out afresh, which
-// costs time the instructions do not show), the heap in use after it, and the peak resident
-// memory and page faults of one generate() and of one bare parse, each run alone in a child
-// process; and what
+// time (and for the whole conversion and the bare parse the CPU time of all threads) and the
+// fewest page faults of each stage (memory the kernel hands out afresh, which costs time the
+// instructions do not show), the heap in use after it, and the peak resident memory and page
+// faults of one generate() and of one bare parse, each run alone in a child process; and what
 // asking convert() for the nodes' sources costs on top.
 // Run: build/tarnwick/tarnwick_bench_stages [STATEMENTS...]   (default: 1000 10000 100000);
 // pin it for steadier wall times: taskset -c 3 build/tarnwick/tarnwick_bench_stages
@@ -47,7 +47,8 @@ namespace {
 
 using tarnwick::testing::BenchSource;
 
-// A counter of the instructions this process runs in user space; without permission to count,
+// A counter of the instructions this thread runs in user space (not those of a thread that
+// releases a tree beside it: their CPU time is counted apart); without permission to count,
 // every reading is 0 and the instruction columns say so.
 class InstructionCounter {
  public:
@@ -77,10 +78,13 @@ class InstructionCounter {
   int fd_ = -1;
 };
 
-// The best (smallest) instruction count, wall time and count of page faults seen for one stage.
+// The best (smallest) instruction count, wall time, CPU time and count of page faults seen for
+// one stage. The instructions are this thread's; the CPU time is that of all of the process's
+// threads, also those a stage started and waited for.
 struct Figure {
   std::uint64_t instructions = std::numeric_limits<std::uint64_t>::max();
   double milliseconds = std::numeric_limits<double>::max();
+  double cpu_milliseconds = std::numeric_limits<double>::max();
   long page_faults = std::numeric_limits<long>::max();
   double heap_mb = 0;  // in use after the stage
 };
@@ -90,6 +94,14 @@ long page_faults_so_far() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The CPU time of all of this process's threads so far, those that ended included.
+double cpu_milliseconds_so_far() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double heap_in_use_mb() {
@@ -104,17 +116,20 @@ class StageClock {
       : counter_(counter), figures_(figures) {}
   void step(const std::function<void()>& work) {
     const long faults_before = page_faults_so_far();
+    const double cpu_before = cpu_milliseconds_so_far();
     const std::uint64_t before = counter_.read_count();
     const auto start = std::chrono::steady_clock::now();
     work();
     const auto stop = std::chrono::steady_clock::now();
     const std::uint64_t after = counter_.read_count();
+    const double cpu_after = cpu_milliseconds_so_far();
     const long faults_after = page_faults_so_far();
     if (next_ == figures_.size()) figures_.emplace_back();
     Figure& figure = figures_[next_++];
     figure.instructions = std::min(figure.instructions, after - before);
     figure.milliseconds = std::min(figure.milliseconds,
                                    std::chrono::duration<double, std::milli>(stop - start).count());
+    figure.cpu_milliseconds = std::min(figure.cpu_milliseconds, cpu_after - cpu_before);
     figure.page_faults = std::min(figure.page_faults, faults_after - faults_before);
     figure.heap_mb = heap_in_use_mb();
   }
@@ -251,10 +266,10 @@ void print_size(std::int64_t statements, const Peaks& peaks, const InstructionCo
   }
   const Figure& g = whole[0];
   const Figure& b = bare[0];
-  std::printf("  %-22s %10.2f %9.3f %12ld\n", "generate, whole", mi(g.instructions), g.milliseconds,
-              g.page_faults);
-  std::printf("  %-22s %10.2f %9.3f %12ld\n", "bare parse", mi(b.instructions), b.milliseconds,
-              b.page_faults);
+  std::printf("  %-22s %10.2f %9.3f %12ld   CPU ms, all threads: %.3f\n", "generate, whole",
+              mi(g.instructions), g.milliseconds, g.page_faults, g.cpu_milliseconds);
+  std::printf("  %-22s %10.2f %9.3f %12ld   CPU ms, all threads: %.3f\n", "bare parse",
+              mi(b.instructions), b.milliseconds, b.page_faults, b.cpu_milliseconds);
   compare("generate / bare parse", g, b, peaks.generate, peaks.bare);
   std::printf(
       "  page faults of a fresh process (making the text too): generate %ld, bare parse %ld\n",

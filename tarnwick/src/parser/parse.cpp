@@ -27,7 +27,7 @@ std::expected<ParsedFunction, ConversionError> parse_with(std::string_view sourc
   auto parsed = parse_body(*body, source, coverage);
   // The statement tree holds copies of all it needs, so the syntax tree can go while the caller
   // builds the chart from it.
-  if (parsed) parsed->syntax_tree = release_tree(std::move(*tree), source.size());
+  if (parsed) parsed->syntax_tree = release_beside(std::move(*tree), source.size());
   return parsed;
 }
 
@@ -90,7 +90,7 @@ std::expected<ParsedFunction, ConversionError> parse_body(TSNode body, std::stri
                         head_of(body, source),
                         closing_brace_of(body, source),
                         first_syntax_error(ts_node_parent(body)),
-                        TreeRelease()};
+                        ReleaseBeside()};
 }
 
 }  // namespace tarnwick

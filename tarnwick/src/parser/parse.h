@@ -11,7 +11,7 @@
 
 #include "ast.h"
 #include "parser/translate_statement.h"
-#include "parser/tree_release.h"
+#include "release_beside.h"
 #include "tarnwick/conversion_error.h"
 #include "tarnwick/convert.h"
 
@@ -24,7 +24,7 @@ struct ParsedFunction {
   SourceRange head;           // from the definition's start to its body, blanks after it left out
   SourceRange closing_brace;  // empty, at the body's end, when the grammar had to supply it
   std::optional<DiagnosticSpan> syntax_error;  // the first one in the function's definition
-  TreeRelease syntax_tree;  // the syntax tree's release, when it goes on beside the caller
+  ReleaseBeside syntax_tree;  // the syntax tree's release, when it goes on beside the caller
 };
 
 // Parses `source` with the C++ grammar and returns the statement tree of the body of the first

@@ -1,15 +1,17 @@
-// The syntax tree of a long text released beside the conversion: nothing of it may change what
-// the conversion gives, nor outlive it.
-#include "parser/tree_release.h"
+// The syntax tree and the statement tree of a long text released beside the conversion: nothing
+// of it may change what the conversion gives, nor outlive it.
+#include "release_beside.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "parser/grammar.h"
+#include "parser/parse.h"
 #include "parser/syntax_tree.h"
 #include "tarnwick/convert.h"
 #include "tarnwick/generate_all.h"
@@ -26,23 +28,32 @@ TreePtr parsed_tree(std::string_view text) {
   return std::move(*tree);
 }
 
+AstRef statement_tree(std::string_view text) {
+  auto parsed = parse(text, std::nullopt);
+  EXPECT_TRUE(parsed.has_value());
+  return std::move(*parsed);
+}
+
 bool no_thread(pthread_t&, void* (*)(void*), void*) {
   return false;
 }
 
-// Without a thread the tree goes at once (the sanitizer builds see it leak otherwise); with
-// one, the handle waits for it, also when it is moved or replaced.
-TEST(TreeRelease, GoesAtOnceWithoutAThreadAndIsWaitedForWithOne) {
+// Without a thread a tree goes at once (the sanitizer builds see it leak otherwise); with one,
+// the handle waits for it, also when it is moved or replaced.
+TEST(ReleaseBeside, GoesAtOnceWithoutAThreadAndIsWaitedForWithOne) {
   const std::string text = testing::bench_source(200).text;
-  EXPECT_FALSE(TreeRelease(parsed_tree(text), no_thread).pending());
-  EXPECT_FALSE(release_tree(parsed_tree(text), kReleaseBesideFromBytes - 1).pending());
+  EXPECT_FALSE(ReleaseBeside(parsed_tree(text), no_thread).pending());
+  EXPECT_FALSE(release_beside(parsed_tree(text), kReleaseBesideFromBytes - 1).pending());
+  EXPECT_FALSE(release_beside(statement_tree(text), kReleaseBesideFromBytes - 1).pending());
+  EXPECT_FALSE(ReleaseBeside(std::make_unique<AstRef>(statement_tree(text)), no_thread).pending());
 
-  TreeRelease first = release_tree(parsed_tree(text), kReleaseBesideFromBytes);
+  ReleaseBeside first = release_beside(parsed_tree(text), kReleaseBesideFromBytes);
   EXPECT_TRUE(first.pending());
-  TreeRelease moved = std::move(first);
+  ReleaseBeside moved = std::move(first);
   EXPECT_FALSE(first.pending());
   EXPECT_TRUE(moved.pending());
-  moved = TreeRelease(parsed_tree(text));  // waits for the first tree, takes on the second
+  // Waits for the syntax tree, takes on the statement tree.
+  moved = release_beside(statement_tree(text), kReleaseBesideFromBytes);
   EXPECT_TRUE(moved.pending());
   moved.wait();
   EXPECT_FALSE(moved.pending());
@@ -85,7 +96,7 @@ std::vector<Case> long_cases() {
 }
 
 // Each text, error or list is what the charts of one parse give, whose tree lives through them.
-TEST(TreeRelease, ConversionsOfLongTextsGiveWhatChartsOfOneParseGive) {
+TEST(ReleaseBeside, ConversionsOfLongTextsGiveWhatChartsOfOneParseGive) {
   for (const Case& c : long_cases()) {
     ASSERT_GE(c.source.size(), 2 * kReleaseBesideFromBytes) << c.what;
     for (Format format : {Format::Dot, Format::Tikz, Format::Mermaid}) {
@@ -110,7 +121,7 @@ TEST(TreeRelease, ConversionsOfLongTextsGiveWhatChartsOfOneParseGive) {
 
 // As the command's jobs and the window convert: several conversions at once, each releasing
 // its tree beside it, give what one at a time gives.
-TEST(TreeRelease, ConversionsOnManyThreadsGiveWhatOneAtATimeGives) {
+TEST(ReleaseBeside, ConversionsOnManyThreadsGiveWhatOneAtATimeGives) {
   const std::vector<Case> cases = long_cases();
   const Options options{.node_sources = true};
   std::vector<std::string> expected;
