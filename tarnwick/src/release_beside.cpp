@@ -32,11 +32,6 @@ void ReleaseBeside::wait() {
   thread_.reset();
 }
 
-ReleaseBeside release_beside(TreePtr tree, std::size_t text_bytes) {
-  if (text_bytes < kReleaseBesideFromBytes) return {};  // `tree` releases it here
-  return ReleaseBeside(std::move(tree));
-}
-
 ReleaseBeside release_beside(AstRef tree, std::size_t text_bytes) {
   if (text_bytes < kReleaseBesideFromBytes) return {};  // `tree` releases it here
   // Without memory for the box, `tree` releases it here.

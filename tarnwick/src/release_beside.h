@@ -1,6 +1,6 @@
-// Releasing a large tree on a thread of its own while the caller goes on with work that no
-// longer reads it: a large tree's release touches all of its memory once more, which takes a
-// tenth of the parse's time for tree-sitter's syntax tree.
+// Releasing a large statement tree on a thread of its own while the caller goes on with work
+// that no longer reads it: the release touches every node once more, a cache miss or two each in
+// a tree this large.
 #pragma once
 
 #include <pthread.h>
@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "ast.h"
-#include "parser/ts_handles.h"
 
 namespace tarnwick {
 
@@ -52,15 +51,13 @@ class ReleaseBeside {
   std::optional<pthread_t> thread_;
 };
 
-// Trees made from a text of this many bytes on are released beside the caller: for smaller ones
-// starting a thread and waiting for it cost more than the release itself (a text of 13 KB
-// converted slower with the thread, one of 32 KB no slower; tarnwick_bench_generate).
-inline constexpr std::size_t kReleaseBesideFromBytes = 24 * 1024;
+// Statement trees made from this many bytes on are released beside the caller: for smaller ones
+// starting a thread and waiting for it cost about what the release itself does (0.03 ms for
+// 1,000 statements, 0.6 ms for 10,000; tarnwick_bench_stages).
+inline constexpr std::size_t kReleaseBesideFromBytes = 64 * 1024;
 
-// Releases the syntax tree of a text of `text_bytes` bytes: beside the caller when it is large
-// enough to pay for starting a thread, here and now otherwise.
-ReleaseBeside release_beside(TreePtr tree, std::size_t text_bytes);
-// The same for a statement tree made from `text_bytes` bytes, held by `tree` alone.
+// Releases `tree`, which alone holds a statement tree made from `text_bytes` bytes: beside the
+// caller when it is large enough to pay for starting a thread, here and now otherwise.
 ReleaseBeside release_beside(AstRef tree, std::size_t text_bytes);
 
 }  // namespace tarnwick

@@ -1,5 +1,5 @@
-// The syntax tree and the statement tree of a long text released beside the conversion: nothing
-// of it may change what the conversion gives, nor outlive it.
+// The statement tree of a long function released beside the writer: nothing of it may change
+// what the conversion gives, nor outlive it.
 #include "release_beside.h"
 
 #include <gtest/gtest.h>
@@ -10,23 +10,16 @@
 #include <thread>
 #include <vector>
 
-#include "parser/grammar.h"
+#include "dot_writer.h"
+#include "graph/from_ast.h"
+#include "mermaid_writer.h"
 #include "parser/parse.h"
-#include "parser/syntax_tree.h"
 #include "tarnwick/convert.h"
-#include "tarnwick/generate_all.h"
 #include "testing/bench_source.h"
+#include "tikz_writer.h"
 
 namespace tarnwick {
 namespace {
-
-TreePtr parsed_tree(std::string_view text) {
-  auto parser = make_parser(tree_sitter_cpp());
-  EXPECT_TRUE(parser.has_value());
-  auto tree = parse_syntax(**parser, text);
-  EXPECT_TRUE(tree.has_value());
-  return std::move(*tree);
-}
 
 AstRef statement_tree(std::string_view text) {
   auto parsed = parse(text, std::nullopt);
@@ -42,18 +35,15 @@ bool no_thread(pthread_t&, void* (*)(void*), void*) {
 // the handle waits for it, also when it is moved or replaced.
 TEST(ReleaseBeside, GoesAtOnceWithoutAThreadAndIsWaitedForWithOne) {
   const std::string text = testing::bench_source(200).text;
-  EXPECT_FALSE(ReleaseBeside(parsed_tree(text), no_thread).pending());
-  EXPECT_FALSE(release_beside(parsed_tree(text), kReleaseBesideFromBytes - 1).pending());
-  EXPECT_FALSE(release_beside(statement_tree(text), kReleaseBesideFromBytes - 1).pending());
   EXPECT_FALSE(ReleaseBeside(std::make_unique<AstRef>(statement_tree(text)), no_thread).pending());
+  EXPECT_FALSE(release_beside(statement_tree(text), kReleaseBesideFromBytes - 1).pending());
 
-  ReleaseBeside first = release_beside(parsed_tree(text), kReleaseBesideFromBytes);
+  ReleaseBeside first = release_beside(statement_tree(text), kReleaseBesideFromBytes);
   EXPECT_TRUE(first.pending());
   ReleaseBeside moved = std::move(first);
   EXPECT_FALSE(first.pending());
   EXPECT_TRUE(moved.pending());
-  // Waits for the syntax tree, takes on the statement tree.
-  moved = release_beside(statement_tree(text), kReleaseBesideFromBytes);
+  moved = release_beside(statement_tree(text), kReleaseBesideFromBytes);  // waits for the first
   EXPECT_TRUE(moved.pending());
   moved.wait();
   EXPECT_FALSE(moved.pending());
@@ -62,20 +52,9 @@ TEST(ReleaseBeside, GoesAtOnceWithoutAThreadAndIsWaitedForWithOne) {
 
 // A long function with `extra` before its last statement and `after` after it.
 std::string long_source(std::string_view extra, std::string_view after = "") {
-  std::string text = testing::bench_source(4000).text;
+  std::string text = testing::bench_source(12000).text;
   text.insert(text.rfind("  return x;"), extra);
   return text + std::string(after);
-}
-
-std::string outcome(const std::expected<Conversion, ConversionError>& done) {
-  if (!done)
-    return "error " + std::to_string(static_cast<int>(done.error().kind())) + ": " +
-           done.error().message();
-  std::string text = done->text;
-  for (const ChartNode& node : done->nodes)
-    text += node.id + " " + std::to_string(node.source.begin) + "\n";
-  return text + std::to_string(done->left_out.size()) + " left out, syntax error " +
-         (done->syntax_error ? std::to_string(done->syntax_error->offset) : "none");
 }
 
 struct Case {
@@ -95,28 +74,53 @@ std::vector<Case> long_cases() {
   };
 }
 
-// Each text, error or list is what the charts of one parse give, whose tree lives through them.
-TEST(ReleaseBeside, ConversionsOfLongTextsGiveWhatChartsOfOneParseGive) {
+std::string error_text(const ConversionError& error) {
+  return "error " + std::to_string(static_cast<int>(error.kind())) + ": " + error.message();
+}
+
+std::string outcome(const std::expected<std::string, ConversionError>& text) {
+  return text ? *text : error_text(text.error());
+}
+
+// The chart written while the statement tree is still held, as the conversion did before.
+std::string chart_with_the_tree_held(std::string_view source, Format format) {
+  const AstRef tree = statement_tree(source);
+  auto graph = from_ast(tree, source, "");
+  if (!graph) return error_text(graph.error());
+  switch (format) {
+    case Format::Tikz:
+      return outcome(write_tikz(*graph));
+    case Format::Mermaid:
+      return outcome(write_mermaid(*graph));
+    case Format::Dot:
+      break;
+  }
+  return outcome(write_dot(*graph, true));  // the default, curved edges
+}
+
+// Each chart or error is what the stages give with the tree held until the chart is written.
+TEST(ReleaseBeside, ConversionsOfLongFunctionsGiveWhatTheyGaveWithTheTreeHeld) {
   for (const Case& c : long_cases()) {
     ASSERT_GE(c.source.size(), 2 * kReleaseBesideFromBytes) << c.what;
     for (Format format : {Format::Dot, Format::Tikz, Format::Mermaid}) {
-      const Options options{.format = format};
-      const auto converted = convert(c.source, options);
-      const std::vector<FunctionChart> charts = generate_all(c.source, options);
-      ASSERT_EQ(charts.size(), 1u) << c.what;
-      const FunctionChart& chart = charts[0];
+      const auto converted = convert(c.source, {.format = format});
       ASSERT_EQ(converted.has_value(), !c.fails) << c.what;
-      ASSERT_EQ(chart.chart.has_value(), !c.fails) << c.what;
-      if (converted) {
-        EXPECT_EQ(converted->text, *chart.chart) << c.what;
-        EXPECT_EQ(converted->left_out, chart.left_out) << c.what;
-        EXPECT_EQ(converted->syntax_error, chart.syntax_error) << c.what;
-      } else {
-        EXPECT_EQ(converted.error().kind(), chart.chart.error().kind()) << c.what;
-        EXPECT_EQ(converted.error().message(), chart.chart.error().message()) << c.what;
-      }
+      if (c.what.starts_with("bytes not UTF-8")) continue;  // no chart is made
+      // Not EXPECT_EQ: a difference in texts this long would be printed whole.
+      EXPECT_TRUE((converted ? converted->text : error_text(converted.error())) ==
+                  chart_with_the_tree_held(c.source, format))
+          << c.what;
     }
   }
+}
+
+std::string outcome(const std::expected<Conversion, ConversionError>& done) {
+  if (!done) return error_text(done.error());
+  std::string text = done->text;
+  for (const ChartNode& node : done->nodes)
+    text += node.id + " " + std::to_string(node.source.begin) + "\n";
+  return text + std::to_string(done->left_out.size()) + " left out, syntax error " +
+         (done->syntax_error ? std::to_string(done->syntax_error->offset) : "none");
 }
 
 // As the command's jobs and the window convert: several conversions at once, each releasing
@@ -145,7 +149,7 @@ TEST(ReleaseBeside, ConversionsOnManyThreadsGiveWhatOneAtATimeGives) {
     ASSERT_EQ(seen[t].size(), 2 * cases.size());
     for (std::size_t k = 0; k < seen[t].size(); ++k) {
       const std::size_t i = (k % cases.size() + t) % cases.size();
-      EXPECT_EQ(seen[t][k], expected[i]) << cases[i].what << " on thread " << t;
+      EXPECT_TRUE(seen[t][k] == expected[i]) << cases[i].what << " on thread " << t;
     }
   }
 }

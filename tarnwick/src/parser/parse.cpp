@@ -24,11 +24,7 @@ std::expected<ParsedFunction, ConversionError> parse_with(std::string_view sourc
   if (!tree) return std::unexpected(std::move(tree.error()));
   std::expected<TSNode, ConversionError> body = find_body(ts_tree_root_node(tree->get()));
   if (!body) return std::unexpected(std::move(body.error()));
-  auto parsed = parse_body(*body, source, coverage);
-  // The statement tree holds copies of all it needs, so the syntax tree can go while the caller
-  // builds the chart from it.
-  if (parsed) parsed->syntax_tree = release_beside(std::move(*tree), source.size());
-  return parsed;
+  return parse_body(*body, source, coverage);
 }
 
 bool is_blank(char c) {
@@ -85,12 +81,8 @@ std::expected<ParsedFunction, ConversionError> parse_body(TSNode body, std::stri
   auto root = translate_statement(body, source, coverage);
   if (!root) return std::unexpected(std::move(root.error()));
   std::vector<LeftOut> left_out = remove_dummies(**root);
-  return ParsedFunction{std::move(*root),
-                        std::move(left_out),
-                        head_of(body, source),
-                        closing_brace_of(body, source),
-                        first_syntax_error(ts_node_parent(body)),
-                        ReleaseBeside()};
+  return ParsedFunction{std::move(*root), std::move(left_out), head_of(body, source),
+                        closing_brace_of(body, source), first_syntax_error(ts_node_parent(body))};
 }
 
 }  // namespace tarnwick

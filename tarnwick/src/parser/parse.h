@@ -11,7 +11,6 @@
 
 #include "ast.h"
 #include "parser/translate_statement.h"
-#include "release_beside.h"
 #include "tarnwick/conversion_error.h"
 #include "tarnwick/convert.h"
 
@@ -24,15 +23,13 @@ struct ParsedFunction {
   SourceRange head;           // from the definition's start to its body, blanks after it left out
   SourceRange closing_brace;  // empty, at the body's end, when the grammar had to supply it
   std::optional<DiagnosticSpan> syntax_error;  // the first one in the function's definition
-  ReleaseBeside syntax_tree;  // the syntax tree's release, when it goes on beside the caller
 };
 
 // Parses `source` with the C++ grammar and returns the statement tree of the body of the first
 // function named `target` ("main" when absent), after placeholders were dropped from its
 // blocks; `coverage` says which statements are translated. Syntax errors are not failures. Fails
 // with GrammarRejected, ParseFailed, ChildNotFound, DeclaratorNotFound, NodeTextNotUtf8 or
-// TargetFunctionNotFound. `source` is only borrowed; the tree is the caller's. The syntax tree of
-// a long text is released beside the caller until the result goes.
+// TargetFunctionNotFound. `source` is only borrowed; the tree is the caller's.
 std::expected<ParsedFunction, ConversionError> parse_function(
     std::string_view source, std::optional<std::string_view> target, Coverage coverage);
 
