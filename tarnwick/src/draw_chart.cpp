@@ -4,7 +4,6 @@
 #include "error_payload.h"
 #include "graph/from_ast.h"
 #include "mermaid_writer.h"
-#include "release_beside.h"
 #include "tikz_writer.h"
 
 namespace tarnwick {
@@ -39,11 +38,8 @@ std::expected<std::string, ConversionError> draw_chart(
     return std::unexpected(
         make_error(error::SourceNotUtf8{std::string(source), source_utf8.error()}));
   std::vector<ByteRange> by_slot;
-  auto graph = from_ast(tree, source, options.source_name, request ? &by_slot : nullptr);
+  auto graph = from_ast(std::move(tree), source, options.source_name, request ? &by_slot : nullptr);
   if (!graph) return std::unexpected(std::move(graph.error()));
-  // The graph holds copies of all it needs, so the statement tree can go while it is written.
-  const std::size_t tree_bytes = tree->range.end - tree->range.start;
-  const ReleaseBeside statement_tree = release_beside(std::move(tree), tree_bytes);
   if (request) *request->nodes = chart_nodes(*graph, by_slot, *request);
   switch (options.format) {
     case Format::Tikz:

@@ -47,9 +47,9 @@ namespace {
 
 using tarnwick::testing::BenchSource;
 
-// A counter of the instructions this thread runs in user space (not those of a thread that
-// releases a tree beside it: their CPU time is counted apart); without permission to count,
-// every reading is 0 and the instruction columns say so.
+// A counter of the instructions this thread runs in user space (work handed to another thread
+// shows in the CPU time of all threads only); without permission to count, every reading is 0
+// and the instruction columns say so.
 class InstructionCounter {
  public:
   InstructionCounter() {
