@@ -2,24 +2,14 @@
 // the listing of the same text refers to it, also while a chosen function is charted.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { mount } from '@vue/test-utils'
-import { defineComponent } from 'vue'
 import MainPage from './MainPage.vue'
 import { installStandInShell } from '../testing/stand-in-shell.js'
 import { insideOf, listed } from '../testing/outline.js'
+import { CodeEditorStub, namingLayoutService } from '../testing/page-stubs.js'
 
 vi.mock('split.js', () => ({ default: vi.fn(() => ({ destroy: vi.fn() })) }))
 
-const CodeEditorStub = defineComponent({
-  name: 'CodeEditor',
-  props: ['code', 'mark'],
-  emits: ['update:code', 'caret'],
-  setup: (_, { expose }) => expose({ clearHistory: () => {}, focus: () => {} }),
-  template: '<div><slot /></div>',
-})
-const layoutService = {
-  layout: vi.fn(async (dot) => (dot ? `<svg xmlns="http://www.w3.org/2000/svg" width="60pt" height="30pt"><text>${dot.match(/"(.*)"/)[1]}</text></svg>` : '')),
-  dispose: vi.fn(),
-}
+const layoutService = namingLayoutService()
 
 const AREA = 'int area() { return w * h; }'
 const MAIN = 'int main() { return area(); }'
