@@ -228,6 +228,26 @@ INSTANTIATE_TEST_SUITE_P(
              Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
                 R"("note":"the chart is drawn for a function defined with its body","span":null},)"
                 R"("message":"target function not found","ok":false,"span":null})")},
+        // The library's lookup takes one definition of each top-level item: a main after another
+        // function in an #ifdef block, or in a namespace, is charted by the listing's position.
+        Case{
+            "ChartOfMainAfterAFunctionInAnIfdef", "generate_chart",
+            code_args("#ifdef X\nint f() { a(); }\nint main() { b(); }\n#endif\n"),
+            Ok(nlohmann::json{{"ok", true},
+                              {"dot", one_statement_dot("b();")},
+                              {"left_out", nlohmann::json::array()},
+                              {"nodes", {node("D0", 26, 10), node("D1", 44, 1), node("D4", 39, 4)}}}
+                   .dump())},
+        Case{"ChartOfNoMainInANamespace", "generate_chart",
+             code_args("namespace n { int f() { a(); } int g() { b(); } }"),
+             Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
+                R"("note":"the chart is drawn for a function defined with its body","span":null},)"
+                R"("message":"target function not found","ok":false,"span":null})")},
+        Case{"ChartOfAMainThatIsNoDefinition", "generate_chart",
+             code_args("namespace n { int f() { a(); } int main(); }"),
+             Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
+                R"("note":"the chart is drawn for a function defined with its body","span":null},)"
+                R"("message":"target function not found","ok":false,"span":null})")},
         Case{"GraphvizOfMainAfterAMemberWithoutABody", "generate_graphviz",
              code_args("struct P { P() = default; };\nint main() { b(); }"),
              Fail("child not found")},

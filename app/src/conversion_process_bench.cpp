@@ -13,33 +13,16 @@
 #include <string>
 #include <thread>
 
+#include "bench_programs.h"
 #include "command_handler.h"
 
 extern char** environ;
 
 namespace {
 
-const std::string& sample() {
-  static const std::string text =
-      "#include <iostream>\nusing namespace std;\nint main() {\n  int a, b;\n  cin >> a >> b;\n"
-      "  cout << a + b << endl;\n}\n";
-  return text;
-}
-
-// Plain statements with an if/else in every fifth line.
-const std::string& statements_3000() {
-  static const std::string text = [] {
-    std::string code = "int main() {\n";
-    for (int i = 0; i < 3000; ++i)
-      code += i % 5 ? "  x" + std::to_string(i) + " = y + " + std::to_string(i) + ";\n"
-                    : "  if (a > " + std::to_string(i) + ") b = 1; else c += b;\n";
-    return code + "}\n";
-  }();
-  return text;
-}
-
 const std::string& source_of(const benchmark::State& state) {
-  return state.range(0) ? statements_3000() : sample();
+  return state.range(0) ? tarnwick::app::bench::statements_3000()
+                        : tarnwick::app::bench::sample_program();
 }
 
 void BM_InProcess(benchmark::State& state) {

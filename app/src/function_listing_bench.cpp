@@ -10,23 +10,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_programs.h"
 #include "command_handler.h"
 
 namespace {
-
-std::string sample() {
-  return "#include <iostream>\nusing namespace std;\nint main() {\n  int a, b;\n  cin >> a >> b;\n"
-         "  cout << a + b << endl;\n}\n";
-}
-
-// Plain statements with an if/else in every fifth line.
-std::string statements_3000() {
-  std::string code = "int main() {\n";
-  for (int i = 0; i < 3000; ++i)
-    code += i % 5 ? "  x" + std::to_string(i) + " = y + " + std::to_string(i) + ";\n"
-                  : "  if (a > " + std::to_string(i) + ") b = 1; else c += b;\n";
-  return code + "}\n";
-}
 
 std::string classes_400() {
   std::string code = "// Ünïcødé, 流程图 🙂\nnamespace geo {\n";
@@ -45,9 +32,9 @@ std::string classes_400() {
 std::string source_of(const benchmark::State& state) {
   switch (state.range(0)) {
     case 0:
-      return sample();
+      return tarnwick::app::bench::sample_program();
     case 1:
-      return statements_3000();
+      return tarnwick::app::bench::statements_3000();
     default:
       return classes_400();
   }

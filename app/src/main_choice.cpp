@@ -9,7 +9,12 @@ std::expected<std::optional<Options>, ConversionError> listed_main(std::string_v
                                                                    const Options& options,
                                                                    const ConversionError& error) {
   if (options.function_at || options.function) return std::nullopt;
-  if (error.kind() != ErrorKind::ChildNotFound && error.kind() != ErrorKind::DeclaratorNotFound)
+  const ErrorKind kind = error.kind();
+  if (kind != ErrorKind::ChildNotFound && kind != ErrorKind::DeclaratorNotFound &&
+      kind != ErrorKind::TargetFunctionNotFound)
+    return std::nullopt;
+  // A text without main, as a library's file, costs no listing with each edit.
+  if (kind == ErrorKind::TargetFunctionNotFound && code.find("main") == std::string_view::npos)
     return std::nullopt;
   for (const FunctionInfo& f : list_functions(code)) {
     if (f.qualified_name != "main") continue;

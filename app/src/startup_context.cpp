@@ -21,6 +21,10 @@ shell::Context startup_context() {
       .title = "tarnwick",
       .width = 800,
       .height = 600,
+      // The page's panes keep their controls apart down to this size: narrower, the file
+      // buttons went out at the left, the picker's name and Follow caret at the right.
+      .min_width = 500,
+      .min_height = 400,
       .resizable = true,
       .fullscreen = false,
       .maximized = false,

@@ -104,6 +104,7 @@ describe('the dark theme', () => {
   const CHART_TEXTS = [
     '.file-bar button', '.function-picker-input', '.function-picker-line', '.function-picker-follow', '.chart-zoom button',
     '.syntax-error-notice', '.syntax-error-place', '.left-out-notice', '.left-out-entry', '.pane-notice span', '.export-btn', '.float-btn',
+    '.CodeMirror .cm-comment',
   ]
   const LIST_TEXTS = ['.function-option-name', '.function-option-line']
   const ERROR_TEXTS = ['.chart-error-headline', '.chart-error-location', '.chart-error-note', '.chart-error-details summary']
@@ -111,7 +112,8 @@ describe('the dark theme', () => {
   it.each(['light', 'dark'])('keeps every text of the panes readable on its ground in the %s theme', async (colorScheme) => {
     await page.emulateMedia({ colorScheme })
     await page.waitForSelector('#img > svg')
-    const code = 'int main() {\n  if (a > 1 {\n  }\n  for (auto x : v) f(x);\n}\n'
+    // A comment after the function, which moves none of the offsets below.
+    const code = 'int main() {\n  if (a > 1 {\n  }\n  for (auto x : v) f(x);\n}\n// read a and b\n'
     const leftOut = [{ kind: 'for_range_loop', description: 'range-based for loop', offset: 33, length: 22, line: 4, column: 3, charted_on_request: true }]
     const outline = [{ name: 'main', qualified_name: 'main', signature: 'int main()', line: 1, column: 1, definition: { begin: 0, end: 58 }, body: { begin: 11, end: 58 } }]
     await page.evaluate(([code, answer, outline]) => {

@@ -1,7 +1,6 @@
 // The sample program the page starts with, and the DOT text the application answers for it: for
 // the browser tests and the end-to-end tests of the real window.
-export const SAMPLE_PROGRAM =
-  '#include <iostream>\nusing namespace std;\nint main() {\n  int a, b;\n  cin >> a >> b;\n  cout << a + b << endl;\n}\n'
+export { SAMPLE_PROGRAM } from '../src/components/sample-program.js'
 
 export const SAMPLE_DOT = `digraph {
 D0 [shape=box, style=rounded, label="begin"];

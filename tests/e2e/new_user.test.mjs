@@ -1,6 +1,7 @@
 // The real window as a new user meets it: a regeneration posts the editor's text once, however
 // long, while the picker still lists the text's functions; a drag of the chart selects no text;
-// and in a small window an error's unfolded listing is readable inside the chart pane.
+// the window is made no smaller than its controls need; and in a small window an error's
+// unfolded listing is readable inside the chart pane.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test new_user.test.mjs
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
@@ -85,6 +86,26 @@ describe('tarnwick-gui as a new user meets it', { concurrency: false }, () => {
       focus: document.activeElement.className,
     }`)
     assert.deepEqual(selected, { page: '', editor: '', focus: 'chart-view' })
+  })
+
+  it('keeps the window 500 × 400 at the least, so that every control stays inside it', async () => {
+    const window = await app.window()
+    // Each size asked for, and the size the window takes.
+    for (const [asked, taken] of [[[300, 240], [500, 400]], [[499, 700], [500, 700]], [[700, 399], [700, 400]]]) {
+      await xdotool(app.display, 'windowsize', '--sync', window, ...asked.map(String))
+      const shown = await waitFor(`the window asked to be ${asked.join(' × ')}`, async () => {
+        const shown = await execute(`return {
+          size: [innerWidth, innerHeight],
+          controls: [...document.querySelectorAll('.file-bar button, .function-picker-input, .function-picker-follow, .export-btn, .float-btn')]
+            .map((e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom } }),
+        }`)
+        if (shown.size[0] === taken[0] && shown.size[1] === taken[1]) return shown
+        throw new Error(JSON.stringify(shown.size))
+      })
+      for (const control of shown.controls) {
+        assert.ok(control.left >= 0 && control.top >= 0 && control.right <= taken[0] && control.bottom <= taken[1], JSON.stringify({ asked, control }))
+      }
+    }
   })
 
   it('shows an unfolded error listing in a 500 × 400 window, many lines at once, inside the chart pane', async () => {

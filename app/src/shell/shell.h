@@ -45,6 +45,8 @@ struct WindowSettings {
   std::string title;
   double width = 800;  // logical pixels
   double height = 600;
+  double min_width = 0;  // the smallest size the window may be made; 0: any
+  double min_height = 0;
   bool resizable = true;
   bool fullscreen = false;
   bool maximized = false;

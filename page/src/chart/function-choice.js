@@ -14,7 +14,7 @@
 // neither way is gone: the picker says so, and the chart is of `main` as with no choice (or says
 // that there is none, as it did before), until the function comes back or another is chosen.
 import { markRaw, reactive, readonly } from 'vue'
-import { indicesOfBytes } from '../components/source-position.js'
+import { byteLength, indicesOfBytes } from '../components/source-position.js'
 
 // listFunctions(code): resolves with the bridge's function list of `code`. currentCode(): the
 // editor's text now. retarget(): asks for a regeneration, when a listing showed that the caret
@@ -117,6 +117,18 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
     return code === state.listedCode || code.startsWith(state.listedCode.substring(0, entry.bodyFrom))
   }
 
+  // Where `entry`'s definition begins in `code` (a UTF-8 byte offset) when `code` differs from
+  // the listed text only before it (a line added above it, say), else null.
+  function shiftedBegin(code, entry) {
+    const tail = state.listedCode.substring(entry.from)
+    if (!code.endsWith(tail)) return null
+    const from = code.length - tail.length
+    // The bytes up to the first difference are the same in both texts (a character split there
+    // counts alike in both remainders).
+    const same = commonPrefixLength(code, state.listedCode, Math.min(from, entry.from))
+    return entry.definition.begin + byteLength(code.slice(same, from)) - byteLength(state.listedCode.slice(same, entry.from))
+  }
+
   // Resolves once the listing of `code`, or of a newer text, has been applied. One listing is
   // asked for at a time, and a text is listed once however many regenerations want it: while
   // one runs, only the newest text waits to be listed next, and the texts it overtook are never
@@ -163,8 +175,11 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
     //
     // The chart is asked for before the listing whenever its function is known without it: for
     // main, and for a chosen function while the text is the same up to its body (an edit inside
-    // the function or after it, the common case while typing). The application answers one
-    // call after the other, so the chart then waits for no listing. Otherwise the listing comes
+    // the function or after it, the common case while typing), or differs only before its
+    // definition, which so moved by as many bytes as the edit added (a line typed above it); the
+    // latter chart is applied once the listing shows the function there. The application
+    // answers one call after the other, so the chart then waits for no listing, and the listing
+    // refers to the chart's text rather than posting it again. Otherwise the listing comes
     // first, and the choice is found again in it.
     async regenerate(code, chartWith) {
       const ticket = ++chartsAsked
@@ -188,6 +203,20 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
           if (state.listedCode === code && (followCaret() || state.chosen?.definition.begin !== at)) retarget()
         })
         return finish(pending, known.name)
+      }
+      const shifted = state.chosen && shiftedBegin(code, state.chosen)
+      if (shifted !== null) {
+        const { name } = state.chosen
+        const pending = chartWith({ functionAt: shifted })
+        await listingOf(code)
+        if (state.listedCode !== code) return null
+        // An edit before it may also have hidden it (an unclosed comment, say): its chart is
+        // applied once the listing has it there, else the choice is charted again.
+        if (followCaret() || state.chosen?.definition.begin !== shifted) {
+          retarget()
+          return null
+        }
+        return finish(pending, name)
       }
       await listingOf(code)
       if (state.listedCode !== code) return null
@@ -222,4 +251,14 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
       return followCaret()
     },
   }
+}
+
+// The length of the longest common start of `a` and `b`, at most `limit`; compared a block
+// at a time, natively, since the texts may be megabytes long.
+function commonPrefixLength(a, b, limit) {
+  const BLOCK = 4096
+  let same = 0
+  while (same + BLOCK <= limit && a.startsWith(b.substring(same, same + BLOCK), same)) same += BLOCK
+  while (same < limit && a.charCodeAt(same) === b.charCodeAt(same)) same++
+  return same
 }

@@ -291,6 +291,42 @@ describe('the function choice', () => {
       expect(choice.state.goneName).toBe('g')
     })
 
+    // Each edit changes the text before the chosen g only; the chart is asked for at g's new
+    // place before the listing, and applied once the listing has g there.
+    it.each([
+      { name: 'a line added above it', edit: (t) => t.replace(`${G}`, `// 流程图 é\n${G}`) },
+      { name: 'a function added above it', edit: (t) => t.replace(`${G}`, `${H}\n${G}`) },
+      { name: 'text deleted above it', edit: (t) => t.replace('// 🙂\n', '') },
+      // The same leading surrogate: the texts differ in the middle of a character.
+      { name: 'an emoji above it replaced by another', edit: (t) => t.replace('🙂', '🙃🙃') },
+      { name: 'the function before it edited', edit: (t) => t.replace('return a;', 'return a + 1;') },
+    ])('is charted before the listing when only the text before it changed: $name', async ({ edit }) => {
+      const { choice, calls, answers, chartWith } = await chosen(1)
+      const edited = edit(text)
+      outlines[edited] = [listed(edited, edited.includes(F) ? F : 'int f(int a) { return a + 1; }', 'f'), listed(edited, G, 'g')]
+      if (edited.includes(H)) outlines[edited].splice(1, 0, listed(edited, H, 'h'))
+      const at = outlines[edited].at(-1).definition.begin
+      const charting = choice.regenerate(edited, chartWith)
+      expect(calls).toEqual([{ functionAt: at }, 'list'])
+      answers[0]()
+      expect(await charting).toEqual({ answer: { functionAt: at }, name: 'g' })
+    })
+
+    it.each([
+      { name: 'hidden by a comment opened above it', listing: (t) => [listed(t, F, 'f')], gone: 'g' },
+      // Where the edit began, say.
+      { name: 'listed elsewhere', listing: (t) => [listed(t, F, 'f'), listed(t, `/* ${G}`, 'g')], gone: '' },
+    ])('drops that chart when the listing has it not there but $name, and charts it again', async ({ listing, gone }) => {
+      const { choice, answers, chartWith, retarget } = await chosen(1)
+      const edited = text.replace(`${G}`, `/* ${G}`)
+      outlines[edited] = listing(edited)
+      const charting = choice.regenerate(edited, chartWith)
+      answers[0]()
+      expect(await charting).toBeNull()
+      expect(retarget).toHaveBeenCalledTimes(1)
+      expect(choice.state.goneName).toBe(gone)
+    })
+
     it('waits for the listing when the text changed before its body', async () => {
       const { choice, calls, answers } = await chosen(1)
       const edited = text.replace('int g()', 'int g(int n)')

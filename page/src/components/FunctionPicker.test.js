@@ -62,6 +62,9 @@ describe('FunctionPicker', () => {
     await input.setValue(query)
     expect(options(wrapper)).toEqual(expected)
     expect(activeOption(wrapper)).toBe(expected[0] ?? null)
+    // No list at all, rather than an empty one, when nothing matches.
+    expect(wrapper.find('[role="listbox"]').exists()).toBe(expected.length > 0)
+    expect(input.attributes('aria-expanded')).toBe(String(expected.length > 0))
     wrapper.unmount()
   })
 

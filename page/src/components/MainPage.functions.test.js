@@ -7,25 +7,14 @@ import { generateChart, listFunctions, takeRestoredText } from './bridge.js'
 import ChartView from './ChartView.vue'
 import MainPage from './MainPage.vue'
 import { insideOf, listed } from '../testing/outline.js'
+import { CodeEditorStub, namingLayoutService } from '../testing/page-stubs.js'
 
 vi.mock('./bridge.js', () => ({ generateChart: vi.fn(), listFunctions: vi.fn(), takeRestoredText: vi.fn() }))
 vi.mock('split.js', () => ({ default: vi.fn(() => ({ destroy: vi.fn() })) }))
 
-const CodeEditorStub = defineComponent({
-  name: 'CodeEditor',
-  props: ['code', 'mark'],
-  emits: ['update:code', 'caret'],
-  setup: (_, { expose }) => expose({ clearHistory: () => {}, focus: () => {} }),
-  // Its slot holds the file bar.
-  template: '<div><slot /></div>',
-})
 // The file bar, which hands the page an opened file's text.
 const FileBarStub = defineComponent({ name: 'FileBar', emits: ['load'], template: '<div />' })
-// Pictures whose one text is what the DOT text names.
-const layoutService = {
-  layout: vi.fn(async (dot) => (dot ? `<svg xmlns="http://www.w3.org/2000/svg" width="60pt" height="30pt"><text>${dot.match(/"(.*)"/)[1]}</text></svg>` : '')),
-  dispose: vi.fn(),
-}
+const layoutService = namingLayoutService()
 
 const AREA = 'double area() const { return w * h; }'
 const GROW = 'void grow(double by) { w *= by; }'

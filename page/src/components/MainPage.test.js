@@ -4,18 +4,10 @@ import { defineComponent } from 'vue'
 import Split from 'split.js'
 import { generateChart, listFunctions, takeRestoredText } from './bridge.js'
 import MainPage from './MainPage.vue'
+import { SAMPLE_PROGRAM } from './sample-program.js'
 
 vi.mock('./bridge.js', () => ({ generateChart: vi.fn(), listFunctions: vi.fn(async () => []), takeRestoredText: vi.fn() }))
 vi.mock('split.js', () => ({ default: vi.fn(() => ({ destroy: vi.fn() })) }))
-
-const SAMPLE_PROGRAM = `#include <iostream>
-using namespace std;
-int main() {
-  int a, b;
-  cin >> a >> b;
-  cout << a + b << endl;
-}
-`
 
 const focusEditor = vi.fn()
 const placeCaret = vi.fn()

@@ -1,5 +1,10 @@
 // Converts the library's UTF-8 byte ranges into editor positions.
 
+// The number of UTF-8 bytes of `text`.
+export function byteLength(text) {
+  return new TextEncoder().encode(text).length
+}
+
 // The index in `text` (UTF-16 code units) of the character at UTF-8 byte `offset`; an offset
 // inside a character's bytes gives that character, one past the end gives text.length.
 export function indexOfByte(text, offset) {

@@ -17,9 +17,9 @@
 #include "gobject_ptr.h"
 #include "page_guard.h"
 #include "page_services.h"
-#include "touchpad_pinch.h"
 #include "shell/restart_budget.h"
 #include "shell/shell.h"
+#include "touchpad_pinch.h"
 
 namespace tarnwick::shell {
 namespace {
@@ -71,6 +71,9 @@ GtkWidget* new_window(const WindowSettings& settings, const Icon& icon) {
   gtk_window_set_title(window, settings.title.c_str());
   gtk_window_set_default_size(window, static_cast<int>(std::lround(settings.width)),
                               static_cast<int>(std::lround(settings.height)));
+  if (settings.min_width > 0 || settings.min_height > 0)
+    gtk_widget_set_size_request(widget, static_cast<int>(std::lround(settings.min_width)),
+                                static_cast<int>(std::lround(settings.min_height)));
   gtk_window_set_resizable(window, settings.resizable);
   gtk_window_set_decorated(window, settings.decorated);
   gtk_window_set_keep_above(window, settings.always_on_top);
