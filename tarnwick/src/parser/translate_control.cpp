@@ -69,8 +69,9 @@ std::expected<void, ConversionError> translate_case_group(TSNode item, ChildCurs
   member.reset(item);
   if (!member.first_child()) return child_not_found();
   const std::string_view first = kind_of(member.node());
-  // The value follows "case"; a default group's value is its "default" token.
-  if (first == "case" && !member.next_sibling()) return child_not_found();
+  // The value follows "case" and any comments before it; a default group's value is its
+  // "default" token.
+  if (first == "case" && !next_non_comment(member)) return child_not_found();
   const TSNode value = member.node();
   auto value_text = node_bytes(value, source);
   if (!value_text) return std::unexpected(std::move(value_text.error()));

@@ -135,6 +135,15 @@ TEST(TranslateSwitch, CommentsAroundGroupsArePassedOver) {
        "      Simple \"z();\" labels [\"2\", \"3\"]\n"},
       {"switch (c) { default: /* none */ }",
        "  Switch \"(c)\" cases [\"default\"]\n    Compound\n"},
+      // A comment beside a value is no part of it, before it as after it.
+      {"switch (c) { case /* x */ 1: x(); case 2 /* two */: y(); case A: // a\n z(); "
+       "case /* b */ /* c */ B /* d */: default /* e */: w(); }",
+       "  Switch \"(c)\" cases [\"1\", \"2\", \"A\", \"B\", \"default\"]\n"
+       "    Compound\n"
+       "      Simple \"x();\" labels [\"1\"]\n"
+       "      Simple \"y();\" labels [\"2\"]\n"
+       "      Simple \"z();\" labels [\"A\"]\n"
+       "      Simple \"w();\" labels [\"B\", \"default\"]\n"},
   };
   expect_trees(cases);
 }
