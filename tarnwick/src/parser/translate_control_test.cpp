@@ -148,6 +148,31 @@ TEST(TranslateSwitch, CommentsAroundGroupsArePassedOver) {
   expect_trees(cases);
 }
 
+// The initializer runs once, before the value is compared: it comes first, as a statement, and
+// the comparisons compare the value alone.
+TEST(TranslateSwitch, AnInitializerStandsBeforeTheSwitch) {
+  const Case cases[] = {
+      {"switch (int c = f(); c) { case 1: a(); }",
+       "  Compound\n"
+       "    Simple \"int c = f();\"\n"
+       "    Switch \"(c)\" cases [\"1\"]\n"
+       "      Compound\n"
+       "        Simple \"a();\" labels [\"1\"]\n"},
+      {"switch (x = g(); x + 1) { default: ; }",
+       "  Compound\n"
+       "    Simple \"x = g();\"\n"
+       "    Switch \"(x + 1)\" cases [\"default\"]\n"
+       "      Compound\n"
+       "        Simple \";\" labels [\"default\"]\n"},
+      // A declaration as the condition is the value itself.
+      {"switch (int c = f()) { case 1: a(); }",
+       "  Switch \"(int c = f())\" cases [\"1\"]\n"
+       "    Compound\n"
+       "      Simple \"a();\" labels [\"1\"]\n"},
+  };
+  expect_trees(cases);
+}
+
 TEST(TranslateSwitch, NestedSwitchesKeepTheirOwnValues) {
   expect_trees(std::to_array<Case>({
       {"switch (a) { case 1: switch (b) { case 2: x(); } break; case 3: y(); }",
