@@ -117,6 +117,11 @@ TEST(ChartNodes, EachNodeShowsItsPartOfTheSource) {
        "int main() { switch (c) { case 1: case 'b': a(); break; default: d(); case X::Y: e(); } }",
        {"begin <- int main()", "end <- }", "(c) == 1? <- 1", "(c) == 'b'? <- 'b'",
         "(c) == X::Y? <- X::Y", "a(); <- a();", "break <- break;", "d(); <- d();", "e(); <- e();"}},
+      // A switch's initializer is a box of its own, before the comparisons of the value.
+      {"switch with an initializer",
+       "int main() { switch (int c = f(); c) { case /* one */ 1: a(); } }",
+       {"begin <- int main()", "end <- }", "int c = f(); <- int c = f();", "(c) == 1? <- 1",
+        "a(); <- a();"}},
       // A labelled statement's box is the statement, not its label; a goto has no box.
       {"labels and gotos",
        "int main() { again: x++; if (x < 3) goto again; done: return 0; }",

@@ -135,6 +135,18 @@ std::span<const std::uint32_t> ConversionError::neighbors() const {
   return {};
 }
 
+const DiagnosticSpan* ConversionError::syntax_error() const {
+  const auto& syntax = detail::payload_of(*this).syntax_error;
+  return syntax ? &*syntax : nullptr;
+}
+
+ConversionError with_syntax_error(const ConversionError& e, std::optional<DiagnosticSpan> syntax) {
+  if (!syntax) return e;
+  detail::ErrorPayload payload = detail::payload_of(e);
+  payload.syntax_error = syntax;
+  return ConversionError(std::make_shared<const detail::ErrorPayload>(std::move(payload)));
+}
+
 std::string ConversionError::graph_listing() const {
   return std::visit(
       [](const auto& e) -> std::string {

@@ -1,6 +1,7 @@
 #include "tarnwick/convert.h"
 
 #include "draw_chart.h"
+#include "error_payload.h"
 #include "parser/parse.h"
 #include "utf8.h"
 #include "without_throwing.h"
@@ -21,7 +22,7 @@ std::expected<Conversion, ConversionError> convert_here(std::string_view source,
   // A parse failure takes precedence over bytes that are not UTF-8.
   auto text = draw_chart(std::move(parsed->body), source, check_utf8(source), options,
                          options.node_sources ? &request : nullptr);
-  if (!text) return std::unexpected(std::move(text.error()));
+  if (!text) return std::unexpected(with_syntax_error(text.error(), parsed->syntax_error));
   return Conversion{std::move(*text), std::move(parsed->left_out), std::move(nodes),
                     parsed->syntax_error};
 }

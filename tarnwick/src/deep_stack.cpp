@@ -39,11 +39,18 @@ struct Stack {
   std::uintptr_t in_place = UINTPTR_MAX;  // the lowest address found mapped so far
 };
 
+// The lowest address of the stack of a thread that run_on_thread started, as the thread noted
+// it; 0 on other threads. pthread_getattr_np allocates, and fails when memory is short, which
+// is when the deepest nesting starts threads.
+thread_local constinit std::uintptr_t started_low = 0;
+
 Stack& current_stack() {
   thread_local Stack stack = [] {
     Stack s;
     pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    if (started_low != 0) {
+      s.low = started_low;
+    } else if (pthread_getattr_np(pthread_self(), &attr) == 0) {
       void* addr = nullptr;
       std::size_t size = 0;
       pthread_attr_getstack(&attr, &addr, &size);
@@ -83,10 +90,17 @@ void run_body(void* p) {
 struct Main {
   void (*run)(void*);
   void* arg;
+  std::size_t stack_size;
 };
+
+// The top of a thread's stack block holds its descriptor and thread-locals, far less than this.
+constexpr std::size_t kStackTop = 64 * 1024;
 
 void* thread_main(void* p) {
   auto* main = static_cast<Main*>(p);
+  // This frame stands near the top of the block, which is stack_size bytes long.
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  started_low = here - (main->stack_size - kStackTop);
   main->run(main->arg);
   return nullptr;
 }
@@ -94,7 +108,7 @@ void* thread_main(void* p) {
 }  // namespace
 
 bool run_on_thread(std::size_t stack_size, void (*main)(void*), void* arg) {
-  Main call{main, arg};
+  Main call{main, arg, stack_size};
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
   pthread_t thread;

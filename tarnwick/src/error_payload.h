@@ -96,6 +96,7 @@ struct ErrorPayload {
                    error::UnexpectedDummyGraphNode, error::UnexpectedOutgoingEdge,
                    error::OutOfMemory, error::NoFunctionAtPosition>;
   Variant kind;
+  std::optional<DiagnosticSpan> syntax_error{};  // in the function that failed to chart
 };
 }  // namespace detail
 
@@ -105,6 +106,9 @@ ConversionError make_error(K payload) {
   return ConversionError(
       std::make_shared<const detail::ErrorPayload>(detail::ErrorPayload{std::move(payload)}));
 }
+
+// `e` with the syntax error of the function whose chart it failed, when there is one.
+ConversionError with_syntax_error(const ConversionError& e, std::optional<DiagnosticSpan> syntax);
 
 // True when `e` is of kind K.
 template <class K>

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "draw_chart.h"
+#include "error_payload.h"
 #include "parser/function_definitions.h"
 #include "parser/grammar.h"
 #include "parser/parse.h"
@@ -28,10 +29,9 @@ std::vector<FunctionChart> generate_all(std::string_view source, const Options& 
       auto parsed = parse_body(found.body, source, coverage);
       if (!parsed) return std::unexpected(std::move(parsed.error()));
       auto text = draw_chart(std::move(parsed->body), source, source_utf8, options);
-      if (text) {
-        left_out = std::move(parsed->left_out);
-        syntax_error = parsed->syntax_error;
-      }
+      if (!text) return std::unexpected(with_syntax_error(text.error(), parsed->syntax_error));
+      left_out = std::move(parsed->left_out);
+      syntax_error = parsed->syntax_error;
       return text;
     });
     charts.push_back({std::move(found.info), std::move(chart), std::move(left_out), syntax_error});

@@ -58,5 +58,34 @@ TEST(SyntaxError, EachFunctionOfGenerateAllHasItsOwn) {
   EXPECT_EQ(g->syntax_error, charts[1].syntax_error);
 }
 
+// A chart that fails after the parser recovered from a syntax error says where that was: a
+// macro it cannot expand (`__try`) made the loop around the break something else.
+TEST(SyntaxError, AFailedChartCarriesIt) {
+  const Case cases[] = {
+      {"int main() { if (s) { __try { for (;;) { break; } } __catch(a) { b(); } } }",
+       "22+18 `__try { for (;;) {`"},
+      {"int main() { x = = ; break; }", "15+3 `= =`"},
+      // A failure in clean code has none, and neither has one outside the function.
+      {"int main() { break; }", "none"},
+      {"int main() { continue; }\nint f() { a = = ; }", "none"},
+  };
+  auto carried = [](const ConversionError& error, std::string_view source) {
+    return shown(error.syntax_error() ? std::optional(*error.syntax_error()) : std::nullopt,
+                 source);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    auto done = convert(c.source);
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(carried(done.error(), c.source), c.error);
+    // generate_all gives main the same error, and no syntax error beside the failed chart.
+    const auto charts = generate_all(c.source);
+    ASSERT_FALSE(charts.empty());
+    ASSERT_FALSE(charts.front().chart.has_value());
+    EXPECT_EQ(carried(charts.front().chart.error(), c.source), c.error);
+    EXPECT_EQ(charts.front().syntax_error, std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -236,6 +236,9 @@ TEST(CommandLine, ChartsTheInnermostDefinitionHoldingTheLine) {
       {{"--all", "a.c"}, "option '--all' needs '--output-dir DIR'"},
       {{"--output-dir", "out", "a.c"}, "option '--output-dir' needs '--all'"},
       {{"--all", "--list", "a.c"}, "options '--list' and '--all' exclude each other"},
+      {{"--list", "--tikz", "a.c"}, "option '--tikz' does not go with '--list'"},
+      {{"--all", "--output-dir", "out", "--verbose", "a.c"},
+       "option '--verbose' does not go with '--all'"},
   };
   for (const auto& [args, message] : usage_errors) {
     const auto result = run(args);

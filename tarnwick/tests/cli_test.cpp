@@ -271,7 +271,9 @@ TEST(Command, ErrorsPointAtWhatTheUserWrote) {
        "<stdin>:2:12: error: break statement not within a loop or switch\n"
        "  s = \"\0\"; break;\n"s
        "           ^~~~~~\n"
-       "<stdin>: note: a break leaves the innermost loop or switch, and this one stands in none\n"},
+       "<stdin>: note: a break leaves the innermost loop or switch, and this one stands in none\n"
+       // The grammar reads no NUL in a string.
+       "<stdin>:2:8: note: syntax error; the code may have been read otherwise than written\n"},
   };
   for (const Case& c : cases) expect_runs(c);
 }

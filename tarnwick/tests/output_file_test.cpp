@@ -304,6 +304,27 @@ TEST(CommandAllPictures, EveryFunctionOfThousandsGetsItsPicture) {
   EXPECT_EQ(pictures, charted);
 }
 
+// A renderer that drew other charts before draws each the same as a command that draws it
+// alone: Graphviz's name for an unnamed graph, which an SVG holds, counts the process's graphs.
+TEST(CommandAllPictures, EachPictureIsThePictureOfItsFunctionAlone) {
+  testing::TempDir dir;
+  std::string source;
+  for (int i = 0; i < 5; ++i)
+    source += "int f" + std::to_string(i) + "(int a) { while (a > " + std::to_string(i) +
+              ") a--; return a; }\n";
+  const auto file = dir.path() / "five.cpp";
+  testing::write_file(file, source);
+  const auto all = run_process({kCommand, "--all", "--svg", "--jobs", "1", "--output-dir",
+                                (dir.path() / "out").string(), file.string()});
+  ASSERT_EQ(all.status, 0) << all.err;
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    const auto alone = run_process({kCommand, "--svg", "--function", name, file.string()});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(read_file(dir.path() / "out" / (name + ".svg")), alone.out) << name;
+  }
+}
+
 // A renderer that dies on a graph (here killed for the processor time its layout takes) fails
 // that function alone, also when a fresh renderer draws it once more; the other functions get
 // their pictures, PNG at the --scale asked for, or PDF.

@@ -83,5 +83,46 @@ TEST(CommandSyntaxWarning, AllWarnsForEachBrokenFunction) {
   EXPECT_EQ(testing::read_file(dir.path() / "out" / "main.dot"), generate(kBroken).value());
 }
 
+// A chart that fails after a syntax error in the function says where that was: the fault may
+// be one the parser's recovery made (a macro such as __try read the loop as something else).
+TEST(CommandSyntaxWarning, AFailureAfterASyntaxErrorNotesIt) {
+  TempDir dir;
+  write_file(dir.path() / "try.cpp",
+             "int main() {\n"
+             "  if (s) {\n"
+             "    __try {\n"
+             "      for (;;) { break; }\n"
+             "    }\n"
+             "    __catch(a) { b(); }\n"
+             "  }\n"
+             "}\n"
+             "int clean() { break; }\n");
+  const std::string note =
+      "try.cpp:3:5: note: syntax error; the code may have been read otherwise than written\n";
+  const auto one = run_process({kCommand, "try.cpp"}, "", dir.path());
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(one.err,
+            "try.cpp:4:18: error: break statement not within a loop or switch\n"
+            "      for (;;) { break; }\n"
+            "                 ^~~~~~\n"
+            "try.cpp: note: a break leaves the innermost loop or switch, and this one stands in "
+            "none\n" +
+                note);
+  // A failure in clean code gets no such note.
+  const auto clean = run_process({kCommand, "--function", "clean", "try.cpp"}, "", dir.path());
+  EXPECT_EQ(clean.status, 1);
+  EXPECT_EQ(clean.err.find("syntax error"), std::string::npos) << clean.err;
+  const auto all =
+      run_process({kCommand, "--all", "--output-dir", "out", "try.cpp"}, "", dir.path());
+  EXPECT_EQ(all.status, 1);
+  EXPECT_EQ(all.err,
+            "try.cpp:1:1: error: cannot chart 'main': break statement not within a loop or "
+            "switch\n" +
+                note +
+                "try.cpp:9:1: error: cannot chart 'clean': break statement not within a loop or "
+                "switch\n"
+                "charted 1 function in 1 file, 2 failed\n");
+}
+
 }  // namespace
 }  // namespace tarnwick

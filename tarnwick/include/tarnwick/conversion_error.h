@@ -98,6 +98,11 @@ class TARNWICK_EXPORT ConversionError {
   // UnexpectedDummyGraphNode (the text their messages end with); empty otherwise.
   std::string graph_listing() const;
 
+  // The first syntax error in the charted function's definition (as Conversion::syntax_error
+  // gives it), when the chart failed after the parser recovered from one: a misread macro may
+  // have made the fault; null otherwise.
+  const DiagnosticSpan* syntax_error() const;
+
  private:
   friend const detail::ErrorPayload& detail::payload_of(const ConversionError& error);
   std::shared_ptr<const detail::ErrorPayload> payload_;

@@ -20,7 +20,8 @@ struct FunctionChart {
   std::expected<std::string, ConversionError> chart;
   // What convert() gives as left out of that chart; empty when the chart failed.
   std::vector<LeftOut> left_out{};
-  // What convert() gives as its syntax error; nothing when the chart failed.
+  // What convert() gives as its syntax error; nothing when the chart failed (its error carries
+  // it then: ConversionError::syntax_error).
   std::optional<DiagnosticSpan> syntax_error{};
 };
 

@@ -42,10 +42,11 @@ namespace fs = std::filesystem;
 struct Outcome {
   std::size_t line = 0, column = 0;
   std::string qualified_name;
-  std::string temporary;  // the written chart; empty when it failed
-  std::string error;      // the failure's message
-  std::string notes;      // on the statements the chart leaves out, one line each
-  std::string warning;    // on a syntax error in the function, once its chart is written
+  std::string temporary;    // the written chart; empty when it failed
+  std::string error;        // the failure's message
+  std::string notes;        // on the statements the chart leaves out, one line each
+  std::string warning;      // on a syntax error in the function, once its chart is written
+  std::string syntax_note;  // on a syntax error in the function, when its chart failed
 };
 
 struct FileOutcome {
@@ -117,7 +118,9 @@ FileOutcome chart_file(const std::string& path, const Options& options, const fs
               .temporary = {},
               .error = {},
               .notes = render_left_out_notes(f.left_out, notes_at, shown),
-              .warning = render_syntax_warning(f.syntax_error, warnings_at, shown)};
+              .warning = render_syntax_warning(f.syntax_error, warnings_at, shown),
+              .syntax_note = f.chart ? std::string()
+                                     : render_syntax_note(f.chart.error(), warnings_at, shown)};
     if (!f.chart) {
       o.error =
           "cannot chart '" + o.qualified_name + "': " + explain(f.chart.error(), *source).headline;
@@ -254,8 +257,8 @@ int run_all(const Options& options) {
       }
       ++failed;
       clear_progress();
-      std::fprintf(stderr, "%s:%zu:%zu: error: %s\n", shown.c_str(), f.line, f.column,
-                   f.error.c_str());
+      std::fprintf(stderr, "%s:%zu:%zu: error: %s\n%s", shown.c_str(), f.line, f.column,
+                   f.error.c_str(), f.syntax_note.c_str());
     }
   }
   pool.clear();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "cli/syntax_warning.h"
 #include "tarnwick/explain.h"
 
 namespace tarnwick::cli {
@@ -84,6 +85,8 @@ std::string render_diagnostic(const ConversionError& error, std::string_view sou
                ? located(name, "note", explanation.note, source, *explanation.note_location, 0)
                : unlocated(name, "note", explanation.note);
   }
+  SourceLocator locator(source);
+  out += render_syntax_note(error, locator, name);
   // The library's own text, for a bug report: a graph's kinds list the whole flow graph.
   if (verbose)
     out += std::string(name) + ": note: tarnwick's message: " + with_line_feed(error.message());

@@ -113,8 +113,11 @@ std::optional<std::size_t> positive_number(std::string_view text) {
   return value;
 }
 
-// The usage error of options that do not go together, or nothing.
-std::optional<std::string> conflict(const Options& o, bool output_dir_given, bool jobs_given) {
+// The usage error of options that do not go together, or nothing. `chart_options` are the
+// options given that shape a chart or a failure's message, in the order given.
+std::optional<std::string> conflict(const Options& o,
+                                    std::span<const std::string_view> chart_options,
+                                    bool output_dir_given, bool jobs_given) {
   using Action = Options::Action;
   if (o.function && o.line) return "options '--function' and '--line' exclude each other";
   if (o.action == Action::List || o.action == Action::All) {
@@ -127,6 +130,11 @@ std::optional<std::string> conflict(const Options& o, bool output_dir_given, boo
     // --list writes its one text to standard output, which "-" names.
     if (o.output && *o.output != kStandardOutput)
       return "option '--output' does not go with " + mode;
+    // A listing draws no chart; --all tells each failure in one line, without the library's
+    // message. Refused rather than ignored, so that no one waits for what never comes.
+    for (std::string_view option : chart_options)
+      if (o.action == Action::List || option == "--verbose")
+        return "option '" + std::string(option) + "' does not go with " + mode;
   }
   if (o.action == Action::All && !output_dir_given)
     return "option '--all' needs '--output-dir DIR'";
@@ -143,6 +151,7 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
   std::vector<std::string> files;
   bool only_files = false;  // after "--"
   bool listing = false, charting_all = false, output_dir_given = false, jobs_given = false;
+  std::vector<std::string_view> chart_options;
   // The values given so far, by option: only one value of an option counts, so a second one
   // that differs is refused rather than silently dropped.
   std::vector<std::pair<std::string_view, std::string_view>> given;
@@ -169,6 +178,10 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
   for (; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const bool is_option = !only_files && arg.size() > 1 && arg[0] == '-';
+    for (std::string_view option : {"--tikz", "--mermaid", "--svg", "--png", "--pdf", "--polyline",
+                                    "--all-statements", "--verbose"})
+      if (is_option && arg == option) chart_options.push_back(option);
+    if (is_option && takes_value(arg, "--scale")) chart_options.push_back("--scale");
     if (is_option && arg == "--") {
       only_files = true;
     } else if (is_option && arg == "--help") {
@@ -244,7 +257,8 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
     options.action = Options::Action::All;
   if (options.action == Options::Action::Convert && files.size() > 1)
     return std::unexpected("more than one FILE: '" + files[0] + "' and '" + files[1] + "'");
-  if (auto why = conflict(options, output_dir_given, jobs_given)) return std::unexpected(*why);
+  if (auto why = conflict(options, chart_options, output_dir_given, jobs_given))
+    return std::unexpected(*why);
   if (!files.empty()) options.files = std::move(files);
   // "-o -" is standard output, where the text goes without -o.
   if (options.output == kStandardOutput) options.output.reset();

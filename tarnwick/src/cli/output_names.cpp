@@ -16,7 +16,8 @@ std::string safe(std::string_view name) {
   std::string out;
   for (std::size_t i = 0; i < name.size(); ++i) {
     std::string piece;
-    if (name.compare(i, 2, "::") == 0) {
+    // A leading "::" is escaped instead: a name beginning with "." would be a hidden file.
+    if (!out.empty() && name.compare(i, 2, "::") == 0) {
       piece = ".";
       ++i;
     } else if (kept(name[i])) {

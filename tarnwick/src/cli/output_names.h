@@ -13,9 +13,9 @@ class OutputNames {
   explicit OutputNames(std::string extension) : extension_(std::move(extension)) {}
 
   // A file name not given before, ending in the extension: `qualified_name` with each "::"
-  // made "." and every other byte but ASCII letters, digits, "_" and "~" written as %XX (so
-  // "/" and "." never reach the name), cut to 200 bytes; the second time the same name would
-  // be given it gets "-2", the third time "-3", and so on.
+  // but a leading one made "." and every other byte but ASCII letters, digits, "_" and "~"
+  // written as %XX (so "/" and a leading "." never reach the name), cut to 200 bytes; the
+  // second time the same name would be given it gets "-2", the third time "-3", and so on.
   std::string next(std::string_view qualified_name);
 
  private:

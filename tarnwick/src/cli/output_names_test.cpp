@@ -20,6 +20,9 @@ TEST(OutputNames, SafeAndUnique) {
       {"(anonymous namespace)::f", "%28anonymous%20namespace%29.f.dot"},
       {"Vec<T>::push", "Vec%3CT%3E.push.dot"},
       {"caf\xC3\xA9", "caf%C3%A9.dot"},
+      // A name the parse of a macro-heavy declarator leaves global: no hidden file.
+      {"::operator==", "%3A%3Aoperator%3D%3D.dot"},
+      {"::geo::f", "%3A%3Ageo.f.dot"},
   };
   for (const auto& [qualified, file] : cases) EXPECT_EQ(names.next(qualified), file) << qualified;
 }

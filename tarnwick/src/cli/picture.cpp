@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "files/number_text.h"
 #include "files/pdf_pages.h"
@@ -66,6 +68,21 @@ struct Layout {
   ~Layout() { gvFreeLayout(gvc, graph); }
 };
 
+// Graphviz names an unnamed graph after a count the process keeps, and an SVG holds that name
+// as its title: a renderer that drew other charts before would give other bytes than a command
+// that draws the chart alone. Every SVG gets the name the first graph of the process got.
+std::string with_first_name(std::string svg, const std::string& name) {
+  static const std::string first = name;
+  if (name == first) return svg;
+  for (const auto& [before, after] :
+       {std::pair("<!-- Title: " + name + " Pages:", "<!-- Title: " + first + " Pages:"),
+        std::pair("<title>" + name + "</title>", "<title>" + first + "</title>")}) {
+    if (const std::size_t at = svg.find(before); at != std::string::npos)
+      svg.replace(at, before.size(), after);
+  }
+  return svg;
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> render_picture(std::string_view dot, Picture picture,
@@ -110,6 +127,8 @@ std::expected<std::string, std::string> render_picture(std::string_view dot, Pic
   // A page larger than viewers open (a chart of a few hundred statements) is shown as pages
   // they do.
   if (picture == Picture::Pdf) return files::fit_pdf_pages(std::string(data, length));
+  if (picture == Picture::Svg)
+    return with_first_name(std::string(data, length), agnameof(graph.get()));
   return std::string(data, length);
 }
 

@@ -20,4 +20,10 @@ std::string render_syntax_warning(const std::optional<DiagnosticSpan>& syntax_er
 std::string render_syntax_warning(const std::optional<DiagnosticSpan>& syntax_error,
                                   SourceLocator& locator, std::string_view name);
 
+// "NAME:LINE:COLUMN: note: syntax error; the code may have been read otherwise than written"
+// and a line end, for the syntax error of the function whose chart failed with `error`; empty
+// when it has none. Takes the place from `locator`, as render_syntax_warning does.
+std::string render_syntax_note(const ConversionError& error, SourceLocator& locator,
+                               std::string_view name);
+
 }  // namespace tarnwick::cli

@@ -29,6 +29,7 @@ const Fields& fields() {
       .name = field_id("name"),
       .parameters = field_id("parameters"),
       .update = field_id("update"),
+      .value = field_id("value"),
   };
   return ids;
 }

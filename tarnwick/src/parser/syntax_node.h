@@ -17,7 +17,7 @@ namespace tarnwick {
 // The grammar's ids of the fields the parser reads.
 struct Fields {
   TSFieldId alternative, body, condition, consequence, declarator, initializer, label, name,
-      parameters, update;
+      parameters, update, value;
 };
 // Looked up once per process; lookups by id give what lookups by name give, only faster.
 const Fields& fields();

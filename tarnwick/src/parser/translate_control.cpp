@@ -69,8 +69,9 @@ std::expected<void, ConversionError> translate_case_group(TSNode item, ChildCurs
   member.reset(item);
   if (!member.first_child()) return child_not_found();
   const std::string_view first = kind_of(member.node());
-  // The value follows "case"; a default group's value is its "default" token.
-  if (first == "case" && !member.next_sibling()) return child_not_found();
+  // The value follows "case" and any comments before it; a default group's value is its
+  // "default" token.
+  if (first == "case" && !next_non_comment(member)) return child_not_found();
   const TSNode value = member.node();
   auto value_text = node_bytes(value, source);
   if (!value_text) return std::unexpected(std::move(value_text.error()));
@@ -99,6 +100,32 @@ std::optional<AstRef> rest_of_switch(ChildCursor& group) {
     if (kind_of(group.node()) != "}") end = ts_node_end_byte(group.node());
   }
   return make_node(ast::Dummy{kind, true}, {ts_node_start_byte(first), end});
+}
+
+// The comparisons' text of a switch's condition, and its initializer's box, if it has one: the
+// initializer runs once, before the value is compared with the cases, so it stands before the
+// comparisons rather than in each of them.
+struct SwitchCondition {
+  std::string text;
+  AstRef initializer;  // null when there is none
+};
+
+std::expected<SwitchCondition, ConversionError> switch_condition(TSNode condition,
+                                                                 std::string_view source) {
+  const std::optional<TSNode> initializer = field_child(condition, fields().initializer);
+  const std::optional<TSNode> value = field_child(condition, fields().value);
+  if (!initializer || !value) {
+    auto text = node_text(condition, source);
+    if (!text) return std::unexpected(std::move(text.error()));
+    return SwitchCondition{std::move(*text), nullptr};
+  }
+  auto initializer_text = node_text(*initializer, source);
+  if (!initializer_text) return std::unexpected(std::move(initializer_text.error()));
+  auto value_text = node_bytes(*value, source);
+  if (!value_text) return std::unexpected(std::move(value_text.error()));
+  return SwitchCondition{
+      "(" + std::string(*value_text) + ")",
+      make_node(ast::Simple{std::move(*initializer_text)}, range_of(*initializer))};
 }
 
 }  // namespace
@@ -163,7 +190,7 @@ Translation translate_switch(TSNode node, std::string_view source, Coverage cove
   if (!condition) return child_not_found();
   auto body = field_child(node, fields().body);
   if (!body) return child_not_found();
-  auto text = node_bytes(*condition, source);
+  auto text = switch_condition(*condition, source);
   if (!text) return std::unexpected(std::move(text.error()));
   SwitchParts parts;
   // Room for a value and a statement per group (the body's named children), grown only by
@@ -183,8 +210,14 @@ Translation translate_switch(TSNode node, std::string_view source, Coverage cove
   if (auto rest = rest_of_switch(group)) parts.statements.push_back(std::move(*rest));
   // Values of trailing groups without statements stay only in `cases`.
   AstRef statements = make_node(ast::Compound{std::move(parts.statements)}, range_of(node));
-  return make_node(ast::Switch{std::string(*text), std::move(parts.cases), std::move(statements)},
-                   range_of(node));
+  AstRef chart =
+      make_node(ast::Switch{std::move(text->text), std::move(parts.cases), std::move(statements)},
+                range_of(node));
+  if (!text->initializer) return chart;
+  AstRefs both;
+  both.push_back(std::move(text->initializer));
+  both.push_back(std::move(chart));
+  return make_node(ast::Compound{std::move(both)}, range_of(node));
 }
 
 }  // namespace tarnwick

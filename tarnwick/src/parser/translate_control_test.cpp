@@ -135,6 +135,40 @@ TEST(TranslateSwitch, CommentsAroundGroupsArePassedOver) {
        "      Simple \"z();\" labels [\"2\", \"3\"]\n"},
       {"switch (c) { default: /* none */ }",
        "  Switch \"(c)\" cases [\"default\"]\n    Compound\n"},
+      // A comment beside a value is no part of it, before it as after it.
+      {"switch (c) { case /* x */ 1: x(); case 2 /* two */: y(); case A: // a\n z(); "
+       "case /* b */ /* c */ B /* d */: default /* e */: w(); }",
+       "  Switch \"(c)\" cases [\"1\", \"2\", \"A\", \"B\", \"default\"]\n"
+       "    Compound\n"
+       "      Simple \"x();\" labels [\"1\"]\n"
+       "      Simple \"y();\" labels [\"2\"]\n"
+       "      Simple \"z();\" labels [\"A\"]\n"
+       "      Simple \"w();\" labels [\"B\", \"default\"]\n"},
+  };
+  expect_trees(cases);
+}
+
+// The initializer runs once, before the value is compared: it comes first, as a statement, and
+// the comparisons compare the value alone.
+TEST(TranslateSwitch, AnInitializerStandsBeforeTheSwitch) {
+  const Case cases[] = {
+      {"switch (int c = f(); c) { case 1: a(); }",
+       "  Compound\n"
+       "    Simple \"int c = f();\"\n"
+       "    Switch \"(c)\" cases [\"1\"]\n"
+       "      Compound\n"
+       "        Simple \"a();\" labels [\"1\"]\n"},
+      {"switch (x = g(); x + 1) { default: ; }",
+       "  Compound\n"
+       "    Simple \"x = g();\"\n"
+       "    Switch \"(x + 1)\" cases [\"default\"]\n"
+       "      Compound\n"
+       "        Simple \";\" labels [\"default\"]\n"},
+      // A declaration as the condition is the value itself.
+      {"switch (int c = f()) { case 1: a(); }",
+       "  Switch \"(int c = f())\" cases [\"1\"]\n"
+       "    Compound\n"
+       "      Simple \"a();\" labels [\"1\"]\n"},
   };
   expect_trees(cases);
 }
