@@ -93,6 +93,11 @@ TEST(CommandFunction, QualifiedNamesAndTheFallback) {
        {},
        "struct P {\n  P() = default;\n  int x;\n};\nint main() { return 0; }\n",
        one_statement_dot("return 0;")},
+      {"main after another function in the same preprocessor block, which the lookup passes "
+       "over",
+       {},
+       "#ifdef X\nint f() { return 1; }\nint main() { return 0; }\n#endif\n",
+       one_statement_dot("return 0;")},
       {"a name after a deleted member",
        {"--function", "f"},
        "struct P { P(const P&) = delete; };\nint f() { return 1; }\n",

@@ -44,12 +44,14 @@ std::expected<ChosenChart, std::string> chart_one(const std::string& source, con
     return reported(convert(source, chart));
   }
   auto done = convert(source, chart);
-  // The library's lookup takes the first definition of each top-level item, and one without a
-  // body before the sought one (`A() = default;` in a struct) ends it with ChildNotFound or
-  // DeclaratorNotFound; the listed function of the name is charted then, as when it finds none.
+  // The library's lookup takes the first definition of each top-level item, so it passes over
+  // one after another in the same item (an #ifdef block, a namespace), and one without a body
+  // before the sought one (`A() = default;` in a struct) ends it with ChildNotFound or
+  // DeclaratorNotFound; the listed function of the name is charted then, main as any other.
   const bool lookup_cut_short = !done && (done.error().kind() == ErrorKind::ChildNotFound ||
                                           done.error().kind() == ErrorKind::DeclaratorNotFound);
-  if (!options.function && !lookup_cut_short) return reported(std::move(done));
+  const bool not_found = !done && done.error().kind() == ErrorKind::TargetFunctionNotFound;
+  if (!options.function && !lookup_cut_short && !not_found) return reported(std::move(done));
   const std::string name = options.function.value_or("main");
   if (done && !may_name_several(source, name)) return reported(std::move(done));
   // A name that names several functions charts one of them; the user learns of the others.
