@@ -257,8 +257,9 @@ std::string last_part(TSNode name, std::string_view source) {
 }
 
 // A K&R definition's head: `int f(a, b)` read as a declaration (or, without a type, as a call)
-// whose terminating ";" the grammar had to make up. Gives the node naming the function.
-std::optional<TSNode> kr_head_name(TSNode node) {
+// whose terminating ";" the grammar had to make up. Gives the node naming the function, keyword
+// or not.
+std::optional<TSNode> kr_head_name_node(TSNode node) {
   const TSSymbol symbol = ts_node_symbol(node);
   if (symbol != kinds().declaration && symbol != kinds().expression_statement) return std::nullopt;
   const std::uint32_t count = ts_node_child_count(node);
@@ -284,6 +285,26 @@ std::optional<TSNode> kr_head_name(TSNode node) {
     if (!next) return std::nullopt;
     inner = *next;
   }
+}
+
+// Whether `name` is a word of the language that no function can be named by: a statement that
+// lost its function to a syntax error (`else if (x)` after an `#ifdef` that split an if) reads
+// as a K&R head otherwise.
+bool is_statement_keyword(TSNode name, std::string_view source) {
+  static constexpr std::string_view kKeywords[] = {
+      "if",   "else",  "while",    "for", "do",    "switch", "case",   "default", "return",
+      "goto", "break", "continue", "try", "catch", "throw",  "sizeof", "new",     "delete"};
+  const std::string_view text =
+      text_between(source, ts_node_start_byte(name), ts_node_end_byte(name));
+  return std::ranges::find(kKeywords, text) != std::ranges::end(kKeywords);
+}
+
+// A K&R definition's head: `int f(a, b)` read as a declaration (or, without a type, as a call)
+// whose terminating ";" the grammar had to make up. Gives the node naming the function.
+std::optional<TSNode> kr_head_name(TSNode node, std::string_view source) {
+  auto name = kr_head_name_node(node);
+  if (!name || is_statement_keyword(*name, source)) return std::nullopt;
+  return name;
 }
 
 class Walk {
@@ -387,8 +408,8 @@ class Walk {
         kr_.reset();
         return;
       }
-      const bool continues =
-          symbol == kinds().comment || (symbol == kinds().declaration && !kr_head_name(node));
+      const bool continues = symbol == kinds().comment ||
+                             (symbol == kinds().declaration && !kr_head_name(node, source_));
       if (continues) {
         collect_comments(node, ts_node_end_byte(node), source_, kr_->comments);
         return;
@@ -401,7 +422,7 @@ class Walk {
     if (parent != k.translation_unit && parent != k.declaration_list && parent != k.preproc_if &&
         parent != k.preproc_ifdef && parent != k.preproc_else && parent != k.preproc_elif)
       return;
-    if (auto name = kr_head_name(node)) {
+    if (auto name = kr_head_name(node, source_)) {
       kr_ = KrDefinition{depth, node, *name, {}};
       collect_comments(node, ts_node_end_byte(node), source_, kr_->comments);
     }

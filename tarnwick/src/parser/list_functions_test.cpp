@@ -81,6 +81,10 @@ TEST(ListFunctions, NamesSignaturesAndPlaces) {
         "copy | copy | char *copy(s) char *s; | 4:1",
         "count | count | static int count(n) register int n; | 5:1",
         "old | old | old(x) int x; | 6:1"}},
+      {"a statement cut from its function by a preprocessor conditional is not a K&R definition",
+       "int g(void) { return 0; }\n#ifdef W\nelse if (a > 1)\n{\n  y();\n}\n#endif\n"
+       "while (b) { z(); }\nswitch (c) { }\n",
+       {"g | g | int g(void) | 1:1"}},
       {"lambdas are not listed, a local class's members are, under their function",
        "void run() {\n  auto f = [](int v) { return v; };\n  struct Local { int g() { return 1; } "
        "};\n}\n"
