@@ -6,24 +6,15 @@ import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
-import { pressInWindow, xdotool } from '../../tests/e2e/desktop.mjs';
+import { listeningPorts, pressInWindow, xdotool } from '../../tests/e2e/desktop.mjs';
 
 const [driverPath, program, pageDist, dragFileSource] = process.argv.slice(2);
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-const freePort = () =>
-  new Promise((resolve) => {
-    const server = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
 
 let driver;
 let base;
@@ -124,8 +115,10 @@ async function inDialog(keys, text, last) {
 }
 
 before(async () => {
-  const port = await freePort();
-  driver = spawn(driverPath, [`--port=${port}`], { stdio: 'inherit' });
+  // Port 0: the driver takes a port the system gives it, read back here; a port chosen beforehand
+  // could be taken by another process before the driver binds it.
+  driver = spawn(driverPath, ['--port=0'], { stdio: 'inherit' });
+  const port = await waitFor('the driver to listen', async () => (await listeningPorts(driver.pid))[0]);
   const root = `http://127.0.0.1:${port}`;
   for (let tries = 0; ; ++tries) {
     try {

@@ -66,12 +66,22 @@ painted() {
   ((colours > 20))
 }
 
-# The program is running its window with a web view process other than GONE.
+# The web view process PID has told the program its process id, on the socket its last
+# argument names, and closed that socket. WebKit ends the program (readPIDFromPeer: Unexpected
+# short read) when a process it starts ends before that, and the page of the lost process may
+# still be painted in the window meanwhile: a new loss waits for this.
+reported() { # PID
+  local socket
+  socket=$(tr '\0' '\n' 2>/dev/null <"/proc/$1/cmdline" | tail -n 1) || return 1
+  [[ $(readlink "/proc/$1/fd/$socket") != socket:* ]]
+}
+
+# The program is running its window with a web view process other than GONE, which has started.
 replaced() { # GONE
   kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$scratch/err")"
   local now
   now=$(web_process)
-  [[ -n $now && $now != "$1" ]]
+  [[ -n $now && $now != "$1" ]] && reported "$now"
 }
 
 start

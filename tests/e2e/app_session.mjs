@@ -1,7 +1,6 @@
 // tarnwick-gui under automation: its one window on a private display, driven through WebDriver,
 // with readers for what the page shows.
-import { spawn } from 'node:child_process'
-import { captureWindow, childrenNamed, desktopEnv, freePort, startDisplay, startDriver, stopProcess, waitForWindow } from './desktop.mjs'
+import { captureWindow, childrenNamed, desktopEnv, startDisplay, startDriver, startInspectedProgram, stopProcess, waitForWindow } from './desktop.mjs'
 import { Key, Session, WebDriverError, waitFor } from './webdriver.mjs'
 import { xmlText } from '../../page/src/chart/xml-text.js'
 
@@ -58,9 +57,7 @@ export function startApp(binary, { args = [] } = {}) {
 // program attached so takes a new session (reconnect()). `app.pid` is the program's.
 export function startAttachedApp(binary, { args = [] } = {}) {
   return onOwnDisplay(async (display, stops) => {
-    const inspector = `127.0.0.1:${await freePort()}`
-    const env = { ...desktopEnv(display), WEBKIT_INSPECTOR_SERVER: inspector }
-    const program = spawn(binary, args, { env, stdio: ['ignore', 'ignore', 'inherit'] })
+    const { program, inspector } = await startInspectedProgram(binary, args, desktopEnv(display))
     stops.unshift(() => stopProcess(program))
     const driver = await startDriver(display, [`--target=${inspector}`])
     stops.unshift(driver.stop)

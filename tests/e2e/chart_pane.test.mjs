@@ -63,7 +63,7 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
     await waitFor('the editor to have the keys', async () => {
       if (await execute(`return document.querySelector('.CodeMirror').CodeMirror.hasFocus()`)) return true
       throw new Error(`the focus is on ${await execute('return document.activeElement.className')}`)
-    }, { timeoutMs: 5000 })
+    })
     // No save dialog opens.
     await new Promise((resolve) => setTimeout(resolve, 500))
     assert.equal(await xdotool(app.display, 'search', '--onlyvisible', '--name', '^Save your SVG file$'), '')
@@ -152,7 +152,7 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
       const current = await execute(`return [...document.querySelectorAll('#img > svg g.node.node-link-current')].map((g) => g.getAttribute('data-title'))`)
       if (current.includes(target.id) && inside(box) >= 4) return box
       throw new Error(JSON.stringify({ current, box }))
-    }, { timeoutMs: 10000 })
+    })
     assert.ok(inside(shown) >= 4, JSON.stringify(shown))
   })
 
@@ -189,8 +189,16 @@ describe('the chart pane in tarnwick-gui', { concurrency: false }, () => {
         if (box && inside(box) > -50) return box
         throw new Error(JSON.stringify(box))
       })
-      await new Promise((resolve) => setTimeout(resolve, 300))
-      const settled = (await execute(VIEW, id)).box
+      // The view is judged once it stays the same over frames drawn in between, not after a
+      // fixed pause, which a loaded machine's page may still be moving the view in.
+      const settled = await waitFor(`the view of ${statement} to settle`, async () => {
+        const before = (await execute(VIEW, id)).box
+        await app.picturePainted()
+        await new Promise((resolve) => setTimeout(resolve, 300))
+        const after = (await execute(VIEW, id)).box
+        if (JSON.stringify(after) === JSON.stringify(before)) return after
+        throw new Error(`moving: ${JSON.stringify(after)}`)
+      })
       assert.ok(inside(settled) >= 4, `${statement}: ${JSON.stringify(settled)} (first seen ${JSON.stringify(box)})`)
     }
   })

@@ -32,7 +32,7 @@ describe('the chart in tarnwick-gui', { concurrency: false }, () => {
       await new Promise((resolve) => setTimeout(resolve, 250))
       if (JSON.stringify(await picture()) !== JSON.stringify(now)) throw new Error('the view is still changing')
       return now
-    }, { timeoutMs: 10000 })
+    })
   // Real X input at page point (x, y): the web view fills the window.
   const pointer = (x, y) => xdotool(app.display, 'mousemove', '--window', window, '--sync', String(Math.round(x)), String(Math.round(y)))
   const x = (...args) => xdotool(app.display, ...args)

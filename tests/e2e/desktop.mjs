@@ -2,6 +2,7 @@
 // and xdotool for the native windows that WebDriver cannot reach (the save dialog).
 import { execFile, spawn } from 'node:child_process'
 import { once } from 'node:events'
+import { readFile, readdir, readlink } from 'node:fs/promises'
 import { createServer } from 'node:net'
 import { promisify } from 'node:util'
 import { waitFor, waitForDriver } from './webdriver.mjs'
@@ -33,13 +34,43 @@ export async function stopProcess(child) {
   await once(child, 'exit')
 }
 
-export async function freePort() {
+// A local TCP port that is free now. Another process may take it before the program it is meant
+// for binds it: see startInspectedProgram.
+async function freePort() {
   const server = createServer().listen(0, '127.0.0.1')
   await once(server, 'listening')
   const { port } = server.address()
   server.close()
   await once(server, 'close')
   return port
+}
+
+// The TCP ports the process `pid` listens on (IPv4 and IPv6), as Linux shows them: the
+// listening sockets of /proc/PID/net/tcp and tcp6 whose inode is one of the process's files.
+export async function listeningPorts(pid) {
+  const sockets = new Set()
+  for (const fd of await readdir(`/proc/${pid}/fd`)) {
+    const target = await readlink(`/proc/${pid}/fd/${fd}`).catch(() => '')
+    const socket = /^socket:\[(\d+)\]$/.exec(target)
+    if (socket) sockets.add(socket[1])
+  }
+  const LISTEN = '0A'
+  const ports = new Set()
+  for (const table of ['tcp', 'tcp6']) {
+    for (const line of (await readFile(`/proc/${pid}/net/${table}`, 'utf8')).split('\n').slice(1)) {
+      const [, local, , state, , , , , , inode] = line.trim().split(/\s+/)
+      if (state === LISTEN && sockets.has(inode)) ports.add(parseInt(local.split(':').pop(), 16))
+    }
+  }
+  return [...ports]
+}
+
+// Resolves as `waiting` does, or rejects once `child` has exited: with `name` and the exit code,
+// and what it wrote to its standard error if `complaints` gives that.
+function whileRunning(child, name, waiting, complaints = () => '') {
+  const exited = once(child, 'exit').then(([code, signal]) =>
+    Promise.reject(new Error(`${name} exited with ${code ?? signal} ${complaints()}`.trim())))
+  return Promise.race([waiting, exited])
 }
 
 // The environment of every program started on `display`: GSettings kept in memory and no
@@ -58,16 +89,49 @@ export function desktopEnv(display) {
 }
 
 // Starts WebKitWebDriver for programs on `display`, with `args` added to its command line.
-// Resolves with { url, stop }.
+// It listens on a port the system gives it (port 0), read back from the running driver, so no
+// other process can take the port between its choice and the driver's bind. Resolves with
+// { url, stop }.
 export async function startDriver(display, args = []) {
-  const port = await freePort()
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`, ...args], { env: desktopEnv(display), stdio: ['ignore', 'ignore', 'inherit'] })
-  const url = `http://127.0.0.1:${port}`
-  await Promise.race([
-    waitForDriver(url),
-    once(driver, 'exit').then(([code]) => Promise.reject(new Error(`WebKitWebDriver exited with ${code}`))),
-  ])
-  return { url, stop: () => stopProcess(driver) }
+  const driver = spawn('WebKitWebDriver', ['--port=0', ...args], { env: desktopEnv(display), stdio: ['ignore', 'ignore', 'inherit'] })
+  try {
+    const listening = waitFor('WebKitWebDriver to listen', async () => (await listeningPorts(driver.pid))[0])
+    const url = `http://127.0.0.1:${await whileRunning(driver, 'WebKitWebDriver', listening)}`
+    await whileRunning(driver, 'WebKitWebDriver', waitForDriver(url))
+    return { url, stop: () => stopProcess(driver) }
+  } catch (failure) {
+    await stopProcess(driver)
+    throw failure
+  }
+}
+
+// Starts `binary` with `args` in the environment `env` and WebKit's inspector server on a local
+// port, and waits until the program itself listens there. Its port must be given beforehand;
+// when another process has taken it meanwhile the program says so and runs on without the
+// server, and it is started once more on another port. Resolves with { program, inspector },
+// the address to attach WebKitWebDriver to (--target).
+export async function startInspectedProgram(binary, args, env) {
+  const BIND_FAILED = 'Failed to start remote inspector server'
+  for (let start = 1; ; start++) {
+    const port = await freePort()
+    const inspector = `127.0.0.1:${port}`
+    const program = spawn(binary, args, { env: { ...env, WEBKIT_INSPECTOR_SERVER: inspector }, stdio: ['ignore', 'ignore', 'pipe'] })
+    let complaints = ''
+    program.stderr.on('data', (chunk) => {
+      complaints += chunk
+      process.stderr.write(chunk)
+    })
+    try {
+      const bound = waitFor(`the inspector server on ${inspector}`, async () =>
+        complaints.includes(BIND_FAILED) ? 'taken' : (await listeningPorts(program.pid)).includes(port) && 'listening')
+      if ((await whileRunning(program, binary, bound, () => complaints)) === 'listening') return { program, inspector }
+      if (start === 5) throw new Error(`${binary}: ${complaints}`)
+    } catch (failure) {
+      await stopProcess(program)
+      throw failure
+    }
+    await stopProcess(program)
+  }
 }
 
 // Runs xdotool on `display`; resolves with its trimmed output, or '' when it found nothing.

@@ -11,6 +11,7 @@ import { promisify } from 'node:util'
 import { answerFileChooser, childrenNamed, xdotool } from './desktop.mjs'
 import { waitFor } from './webdriver.mjs'
 import { programPerSuite } from './suite.mjs'
+import { NOTICE_MS } from '../../page/src/components/notice-time.js'
 
 const run = promisify(execFile)
 const SAMPLE_PICTURE = ['begin', 'end', 'int a, b;', 'cin >> a >> b;', 'cout << a + b << endl;']
@@ -101,6 +102,39 @@ describe('tarnwick-gui keeps what the user has', { concurrency: false }, () => {
   })
 })
 
+// How long the page has run by its own clock, and whether it shows the notice.
+const LOOK = `return { at: performance.now(), notice: document.body.innerText.includes(arguments[0]) }`
+
+// Kills the page's process and follows the page back with `text`, looking for the notice
+// until it is seen or its time is past. The page shows the notice for NOTICE_MS from a moment
+// between its start and the look that finds the text back: looks less than that apart by the
+// page's clock, from its start until that long after that look, see the notice if it is
+// shown. Looks further apart (a machine that stalled the test) may miss it, which says nothing
+// about the program: then the page is crashed once more, twice at most (the program brings a
+// lost page back three times a minute). Resolves with { shown, webProcess, noticed, widestGap }.
+async function crashAndLook(app, text) {
+  for (let crash = 1; ; crash++) {
+    const webProcess = await app.crashPage()
+    const looks = []
+    const look = async () => {
+      looks.push(await app.session.execute(LOOK, RESTORED_NOTICE))
+      return looks.at(-1)
+    }
+    const shown = await waitFor('the page back with the text', async () => {
+      const now = await app.shown()
+      await look()
+      if (now.text === text && now.picture !== null) return now
+      throw new Error(`editor text: ${JSON.stringify(now.text)}`)
+    })
+    const textAt = looks.at(-1).at
+    const noticed = () => looks.some((seen) => seen.notice)
+    await waitFor('the notice or the end of its time', async () => noticed() || (await look()).at > textAt + NOTICE_MS)
+    const ages = [0, ...looks.map((seen) => seen.at)]
+    const widestGap = Math.max(...ages.slice(1).map((at, i) => at - ages[i]))
+    if (noticed() || widestGap < NOTICE_MS || crash === 3) return { shown, webProcess, noticed: noticed(), widestGap }
+  }
+}
+
 describe('tarnwick-gui after its page\'s process was lost', { concurrency: false }, () => {
   let app
   programPerSuite(async (started) => {
@@ -113,18 +147,9 @@ describe('tarnwick-gui after its page\'s process was lost', { concurrency: false
     await app.setEditorText(text)
     await app.waitForPicture(['begin', 'end', 'int restored = 1;', 'return restored;'])
 
-    const webProcess = await app.crashPage()
-
-    // The notice shows briefly, so it is looked for while the page comes back.
-    let noticed = false
-    const shown = await waitFor('the page back with the text', async () => {
-      const [page, now] = await Promise.all([pageText(app), app.shown()])
-      noticed ||= page.includes(RESTORED_NOTICE)
-      if (now.text === text && now.picture !== null) return now
-      throw new Error(`editor text: ${JSON.stringify(now.text)}`)
-    })
+    const { shown, webProcess, noticed, widestGap } = await crashAndLook(app, text)
     assert.deepEqual(shown.texts.sort(), ['begin', 'end', 'int restored = 1;', 'return restored;'].sort())
-    await waitFor('the notice', async () => noticed || (noticed = (await pageText(app)).includes(RESTORED_NOTICE)))
+    assert.ok(noticed, `the notice, looked for at most ${Math.round(widestGap)} ms apart by the page's clock`)
     assert.equal((await childrenNamed(app.pid, 'WebKitWebProcess')).includes(webProcess), false)
   })
 })

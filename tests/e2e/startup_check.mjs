@@ -36,7 +36,7 @@ export async function checkOneStart(program, expectedText, typed = 'Q') {
       const geometry = await app.session.execute(EDITOR_GEOMETRY)
       if (geometry.value === expectedText && geometry.lines.length > 0) return geometry
       throw new Error(`editor holds ${JSON.stringify(geometry.value)}`)
-    }, { timeoutMs: 20000 })
+    })
     const drawn = shown.lines.filter((line) => line.inPane && line.onTop).map((line) => line.text)
     const expectedLines = expectedText.split('\n').filter((line) => line.trim() !== '')
     const missing = expectedLines.filter((line) => !drawn.includes(line.replaceAll('\t', '    ')) && !drawn.includes(line))
@@ -49,7 +49,7 @@ export async function checkOneStart(program, expectedText, typed = 'Q') {
       const geometry = await app.session.execute(EDITOR_GEOMETRY)
       if (geometry.value.includes(typed)) return geometry
       throw new Error('the key did not reach the editor')
-    }, { timeoutMs: 10000 }).catch((failure) => {
+    }).catch((failure) => {
       faults.push(String(failure.message ?? failure))
       return null
     })
