@@ -46,7 +46,7 @@ export function createLayoutService({ startWorker = startLayoutWorker, loadModul
     outcome(job)
   }
 
-  function workerFor(job) {
+  function workerFor() {
     if (worker) return worker
     worker = startWorker()
     worker.onmessage = ({ data }) => {
@@ -59,7 +59,8 @@ export function createLayoutService({ startWorker = startLayoutWorker, loadModul
     worker.onerror = (event) => {
       event.preventDefault?.()
       endWorker()
-      if (running?.id === job.id) settle((done) => done.reject(new Error(event.message || 'the layout thread failed')))
+      // Whichever job the worker was running fails with it, not only the one that started it.
+      if (running) settle((done) => done.reject(new Error(event.message || 'the layout thread failed')))
     }
     return worker
   }
@@ -79,7 +80,7 @@ export function createLayoutService({ startWorker = startLayoutWorker, loadModul
         if (running !== job) return
         // A worker keeps the module it was given first; later jobs send the text alone.
         const fresh = !worker
-        const target = workerFor(job)
+        const target = workerFor()
         target.postMessage(fresh ? { id: job.id, module: compiled, dot } : { id: job.id, dot })
       }
       if (compiled) return post()

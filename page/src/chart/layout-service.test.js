@@ -117,6 +117,20 @@ describe('the layout service', () => {
     expect((await failing).error.message).toBe('out of memory')
   })
 
+  it('rejects the job running when the worker fails, not only the one that started the worker', async () => {
+    const { layouts } = service()
+    const first = layouts.layout('digraph { a }')
+    await flush()
+    const [worker] = FakeWorker.started
+    worker.answer({ svg: '<svg>a</svg>' })
+    await first
+    const later = settled(layouts.layout('digraph { b }'))
+    await flush()
+    worker.onerror({ message: 'out of memory', preventDefault() {} })
+    expect((await later).error.message).toBe('out of memory')
+    expect(worker.terminated).toBe(true)
+  })
+
   it('answers empty text with empty SVG at once, without a worker or the module', async () => {
     const { layouts, loadModule } = service()
     await expect(layouts.layout('')).resolves.toBe('')
