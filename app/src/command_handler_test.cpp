@@ -28,6 +28,21 @@ std::string code_args(std::string_view code) {
   return nlohmann::json{{"code", code}}.dump();
 }
 
+// generate_chart's answer for a text that defines no main: no span, nothing to mark.
+constexpr std::string_view kNoMainAnswer =
+    R"({"explanation":{"headline":"no function 'main' defined in the source",)"
+    R"("note":"the chart is drawn for a function defined with its body","span":null},)"
+    R"("message":"target function not found","ok":false,"span":null})";
+
+// generate_chart's answer for a chart of `dot` that leaves nothing out, its boxes showing `nodes`.
+std::string charted(std::string_view dot, nlohmann::json nodes) {
+  return nlohmann::json{{"ok", true},
+                        {"dot", dot},
+                        {"left_out", nlohmann::json::array()},
+                        {"nodes", std::move(nodes)}}
+      .dump();
+}
+
 constexpr std::string_view kBadArgs = "invalid args `code` for command `generate_graphviz`: ";
 constexpr std::string_view kBadChartArgs = "invalid args `code` for command `generate_chart`: ";
 constexpr std::string_view kBadFunctionAt =
@@ -101,18 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         // generate_chart answers failures of the conversion as results, with their span.
         // Each node with the bytes it shows: begin the head, end the closing brace.
         Case{"ChartOfSample", "generate_chart", code_args(kSampleProgram),
-             Ok(nlohmann::json{{"ok", true},
-                               {"dot", kSampleDot},
-                               {"left_out", nlohmann::json::array()},
-                               {"nodes",
-                                {node("D0", 41, 10), node("D1", 108, 1), node("D4", 56, 9),
-                                 node("D6", 68, 14), node("D8", 85, 22)}}}
-                    .dump())},
+             Ok(charted(kSampleDot, {node("D0", 41, 10), node("D1", 108, 1), node("D4", 56, 9),
+                                     node("D6", 68, 14), node("D8", 85, 22)}))},
         // A function not found is at no place in the code: no span, nothing to mark there.
-        Case{"ChartOfEmptyCode", "generate_chart", code_args(""),
-             Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
-                R"("note":"the chart is drawn for a function defined with its body","span":null},)"
-                R"("message":"target function not found","ok":false,"span":null})")},
+        Case{"ChartOfEmptyCode", "generate_chart", code_args(""), Ok(kNoMainAnswer)},
         Case{
             "ChartOfStrayBreak", "generate_chart", code_args(kStrayBreak),
             Ok(R"({"explanation":{"headline":"break statement not within a loop or switch",)"
@@ -135,14 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "chart (such as throw or try) take their labels with them"},
                    {"span", {{"offset", 13}, {"length", 13}}}}}}
                     .dump())},
-        Case{
-            "ChartOfNonAscii", "generate_chart", code_args("int main() { puts(\"流程\"); }"),
-            Ok(nlohmann::json{{"ok", true},
-                              {"dot", one_statement_dot("puts(\\\"流程\\\");")},
-                              {"left_out", nlohmann::json::array()},
-                              // Offsets and lengths count UTF-8 bytes.
-                              {"nodes", {node("D0", 0, 10), node("D1", 29, 1), node("D4", 13, 15)}}}
-                   .dump())},
+        Case{"ChartOfNonAscii", "generate_chart", code_args("int main() { puts(\"流程\"); }"),
+             // Offsets and lengths count UTF-8 bytes.
+             Ok(charted(one_statement_dot("puts(\\\"流程\\\");"),
+                        {node("D0", 0, 10), node("D1", 29, 1), node("D4", 13, 15)}))},
         Case{"ChartCodeIsNumber", "generate_chart", R"({"code": 1})",
              Fail(std::string(kBadChartArgs) +
                   "[json.exception.type_error.302] type must be string, but is number")},
@@ -151,11 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[json.exception.out_of_range.403] key 'code' not found")},
         Case{"ChartOtherMembersIgnored", "generate_chart",
              R"({"code": "int main() { return 0; }", "function": "f", "options": {}})",
-             Ok(nlohmann::json{{"ok", true},
-                               {"dot", one_statement_dot("return 0;")},
-                               {"left_out", nlohmann::json::array()},
-                               {"nodes", {node("D0", 0, 10), node("D1", 23, 1), node("D4", 13, 9)}}}
-                    .dump())},
+             Ok(charted(one_statement_dot("return 0;"),
+                        {node("D0", 0, 10), node("D1", 23, 1), node("D4", 13, 9)}))},
         Case{"ChartAllStatementsIsText", "generate_chart",
              R"({"code": "int main() {}", "all_statements": "yes"})",
              Fail("invalid args `all_statements` for command `generate_chart`: "
@@ -167,14 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NothingToRestore", "take_restored_text", "{}", Ok("null")},
         // function_at: null charts main; any other value but a byte offset is refused before
         // the library runs.
-        Case{
-            "ChartAtNull", "generate_chart",
-            R"({"code": "int f() { a(); }\nint main() { b(); }", "function_at": null})",
-            Ok(nlohmann::json{{"ok", true},
-                              {"dot", one_statement_dot("b();")},
-                              {"left_out", nlohmann::json::array()},
-                              {"nodes", {node("D0", 17, 10), node("D1", 35, 1), node("D4", 30, 4)}}}
-                   .dump())},
+        Case{"ChartAtNull", "generate_chart",
+             R"({"code": "int f() { a(); }\nint main() { b(); }", "function_at": null})",
+             Ok(charted(one_statement_dot("b();"),
+                        {node("D0", 17, 10), node("D1", 35, 1), node("D4", 30, 4)}))},
         Case{"ChartAtIsText", "generate_chart", R"({"code": "int main() {}", "function_at": "0"})",
              Fail(std::string(kBadFunctionAt) + "\"0\"")},
         Case{"ChartAtIsNegative", "generate_chart",
@@ -215,39 +211,22 @@ INSTANTIATE_TEST_SUITE_P(
                R"("span":{"length":0,"offset":500}})")},
         // A member without a body ends the library's lookup before main: the window charts the
         // listed main, by its position; generate_graphviz keeps the lookup's answer.
-        Case{
-            "ChartOfMainAfterAMemberWithoutABody", "generate_chart",
-            code_args("struct P { P() = default; };\nint main() { b(); }"),
-            Ok(nlohmann::json{{"ok", true},
-                              {"dot", one_statement_dot("b();")},
-                              {"left_out", nlohmann::json::array()},
-                              {"nodes", {node("D0", 29, 10), node("D1", 47, 1), node("D4", 42, 4)}}}
-                   .dump())},
+        Case{"ChartOfMainAfterAMemberWithoutABody", "generate_chart",
+             code_args("struct P { P() = default; };\nint main() { b(); }"),
+             Ok(charted(one_statement_dot("b();"),
+                        {node("D0", 29, 10), node("D1", 47, 1), node("D4", 42, 4)}))},
         Case{"ChartOfNoMainAfterAMemberWithoutABody", "generate_chart",
-             code_args("struct P { P() = default; int f() { return 1; } };"),
-             Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
-                R"("note":"the chart is drawn for a function defined with its body","span":null},)"
-                R"("message":"target function not found","ok":false,"span":null})")},
+             code_args("struct P { P() = default; int f() { return 1; } };"), Ok(kNoMainAnswer)},
         // The library's lookup takes one definition of each top-level item: a main after another
         // function in an #ifdef block, or in a namespace, is charted by the listing's position.
-        Case{
-            "ChartOfMainAfterAFunctionInAnIfdef", "generate_chart",
-            code_args("#ifdef X\nint f() { a(); }\nint main() { b(); }\n#endif\n"),
-            Ok(nlohmann::json{{"ok", true},
-                              {"dot", one_statement_dot("b();")},
-                              {"left_out", nlohmann::json::array()},
-                              {"nodes", {node("D0", 26, 10), node("D1", 44, 1), node("D4", 39, 4)}}}
-                   .dump())},
+        Case{"ChartOfMainAfterAFunctionInAnIfdef", "generate_chart",
+             code_args("#ifdef X\nint f() { a(); }\nint main() { b(); }\n#endif\n"),
+             Ok(charted(one_statement_dot("b();"),
+                        {node("D0", 26, 10), node("D1", 44, 1), node("D4", 39, 4)}))},
         Case{"ChartOfNoMainInANamespace", "generate_chart",
-             code_args("namespace n { int f() { a(); } int g() { b(); } }"),
-             Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
-                R"("note":"the chart is drawn for a function defined with its body","span":null},)"
-                R"("message":"target function not found","ok":false,"span":null})")},
+             code_args("namespace n { int f() { a(); } int g() { b(); } }"), Ok(kNoMainAnswer)},
         Case{"ChartOfAMainThatIsNoDefinition", "generate_chart",
-             code_args("namespace n { int f() { a(); } int main(); }"),
-             Ok(R"({"explanation":{"headline":"no function 'main' defined in the source",)"
-                R"("note":"the chart is drawn for a function defined with its body","span":null},)"
-                R"("message":"target function not found","ok":false,"span":null})")},
+             code_args("namespace n { int f() { a(); } int main(); }"), Ok(kNoMainAnswer)},
         Case{"GraphvizOfMainAfterAMemberWithoutABody", "generate_graphviz",
              code_args("struct P { P() = default; };\nint main() { b(); }"),
              Fail("child not found")},

@@ -25,6 +25,16 @@ const COMPILED = { compiled: 'module' }
 function service({ loadModule = vi.fn(async () => COMPILED) } = {}) {
   return { loadModule, layouts: createLayoutService({ startWorker: () => new FakeWorker(), loadModule }) }
 }
+// A service whose worker has laid out one text and waits for the next.
+async function serviceWithIdleWorker() {
+  const { layouts } = service()
+  const first = layouts.layout('digraph { a }')
+  await flush()
+  const [worker] = FakeWorker.started
+  worker.answer({ svg: '<svg>a</svg>' })
+  await first
+  return { layouts, worker }
+}
 const settled = (promise) => promise.then((svg) => ({ svg }), (error) => ({ error }))
 const flush = () => new Promise((resolve) => setTimeout(resolve, 0))
 
@@ -51,12 +61,7 @@ describe('the layout service', () => {
   })
 
   it('posts a job within the call once the module is loaded, before work the page queued first', async () => {
-    const { layouts } = service()
-    const first = layouts.layout('digraph { a }')
-    await flush()
-    const [worker] = FakeWorker.started
-    worker.answer({ svg: '<svg>a</svg>' })
-    await first
+    const { layouts, worker } = await serviceWithIdleWorker()
     let sentWhenQueuedWorkRan = null
     queueMicrotask(() => (sentWhenQueuedWorkRan = worker.sent.length))
     const second = layouts.layout('digraph { b }')
@@ -118,12 +123,7 @@ describe('the layout service', () => {
   })
 
   it('rejects the job running when the worker fails, not only the one that started the worker', async () => {
-    const { layouts } = service()
-    const first = layouts.layout('digraph { a }')
-    await flush()
-    const [worker] = FakeWorker.started
-    worker.answer({ svg: '<svg>a</svg>' })
-    await first
+    const { layouts, worker } = await serviceWithIdleWorker()
     const later = settled(layouts.layout('digraph { b }'))
     await flush()
     worker.onerror({ message: 'out of memory', preventDefault() {} })
