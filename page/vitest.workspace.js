@@ -19,6 +19,9 @@ export default [
       environment: 'node',
       include: ['test/**/*.test.mjs'],
       testTimeout: 30000,
+      // Polls wait for the real page's answers, layouts and frames, which a loaded machine can
+      // hold back for seconds: Vitest's 1 s made a layout that was merely late fail the test.
+      expect: { poll: { timeout: 20000 } },
       hookTimeout: 120000,
     },
   },
