@@ -24,6 +24,12 @@ vi.mock('codemirror', () => ({
       setValue: (text) => (replaceAll(text), (editor.cursor = { line: 0, ch: 0 }), editor.handlers.cursorActivity?.()),
       getCursor: () => editor.cursor,
       indexFromPos: ({ line, ch }) => value.split('\n').slice(0, line).reduce((n, l) => n + l.length + 1, 0) + ch,
+      posFromIndex: (index) => {
+        const lines = value.slice(0, index).split('\n')
+        return { line: lines.length - 1, ch: lines.at(-1).length }
+      },
+      operation: (work) => work(),
+      scrollIntoView: vi.fn(),
       on: (event, handler) => (editor.handlers[event] = handler),
       setSize: vi.fn(),
       focus: vi.fn(),
@@ -124,6 +130,25 @@ describe('CodeEditor', () => {
     const [editor] = CodeMirror.editors
     wrapper.vm.placeCaret({ offset, length: 22 }, code)
     expect(editor.setCursor).toHaveBeenCalledWith({ line: 1, ch: 11 }, null, { scroll: true })
+    expect(editor.focus).toHaveBeenCalled()
+  })
+
+  // The text `int g() {…}` shown: the caret at its start, unless it was in it already.
+  const TWO = 'int f() {\n  f();\n}\nint g() {\n  g();\n}\n'
+  it.each([
+    ['before it', { line: 0, ch: 3 }, { line: 3, ch: 0 }],
+    ['at its end', { line: 5, ch: 1 }, null],
+    ['in its body', { line: 4, ch: 2 }, null],
+  ])('shows a range with the caret %s', async (_, caret, placed) => {
+    const wrapper = mount(CodeEditor, { props: { code: TWO } })
+    await flushPromises()
+    const [editor] = CodeMirror.editors
+    editor.cursor = caret
+    wrapper.vm.showRange(TWO.indexOf('int g'), TWO.length - 1)
+    expect(editor.setCursor.mock.calls).toEqual(placed ? [[placed, null, { scroll: false }]] : [])
+    expect(editor.scrollIntoView.mock.calls[0]).toEqual([{ from: { line: 3, ch: 0 }, to: { line: 5, ch: 1 } }, 20])
+    // A caret left in the range is kept in view too.
+    expect(editor.scrollIntoView.mock.calls.slice(1)).toEqual(placed ? [] : [[null, 20]])
     expect(editor.focus).toHaveBeenCalled()
   })
 
