@@ -1,9 +1,10 @@
 // Any function of a real file charted in the real window, started with the file: a method
-// picked above the chart with real key presses, an overload, and the chart following the caret
-// moved with real keys.
+// picked above the chart with real key presses, an overload, the chart following the caret
+// moved with real keys, and the editor showing a function picked in a long file.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test functions.test.mjs
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
+import { manyFunctionsFile } from './programs.mjs'
 import { Key, waitFor } from './webdriver.mjs'
 import { programPerSuite } from './suite.mjs'
 
@@ -130,5 +131,55 @@ describe('tarnwick-gui charts any function of the text', { concurrency: false },
     await app.session.pressKeys(Key.left, ' w--;')
     await app.waitForPicture([...TERMINALS, 'w += by;', 'w--;'])
     assert.deepEqual(await picker(), { value: 'geo::Shape::grow', line: 'line 11' })
+  })
+
+  // The editor's lines in view (zero-based, the last one partly), its caret and whether it has
+  // the keys.
+  const editorView = () =>
+    app.session.execute(`
+      const editor = document.querySelector('.CodeMirror').CodeMirror
+      const { top, clientHeight } = editor.getScrollInfo()
+      return {
+        first: editor.lineAtHeight(top, 'local'),
+        last: editor.lineAtHeight(top + clientHeight - 1, 'local'),
+        caret: editor.getCursor(),
+        keys: editor.hasFocus(),
+      }`)
+  // The view after a pick: the line where the function's head `head` begins in view, the caret
+  // at its start and the keys in the editor.
+  async function assertShown(head) {
+    const text = (await app.shown()).text
+    const at = text.indexOf(head)
+    const line = text.slice(0, at).split('\n').length - 1
+    const view = await editorView()
+    assert.ok(view.first <= line && line < view.last, `line ${line} of ${head}, view ${JSON.stringify(view)}`)
+    assert.deepEqual([view.caret.line, view.caret.ch, view.keys], [line, at - text.lastIndexOf('\n', at - 1) - 1, true])
+  }
+
+  it('shows the function picked in a long file in the editor, which takes the keys at its start', async () => {
+    const file = manyFunctionsFile(40000).text
+    await app.setEditorText(file)
+    await app.waitForCurrentPicture()
+    assert.equal((await editorView()).first, 0)
+
+    // With the keys, far down the file; what is typed next goes before its head.
+    await pick('f100', Key.enter)
+    await app.waitForCurrentPicture()
+    assert.deepEqual(await picker(), { value: 'f100', line: `line ${file.slice(0, file.indexOf('int f100(')).split('\n').length}` })
+    await assertShown('int f100(')
+    await app.session.pressKeys('static ')
+    await app.waitForCurrentPicture()
+    assert.equal((await app.shown()).text, file.replace('int f100(', 'static int f100('))
+
+    // With the mouse, back up near the start.
+    await app.session.click(await app.session.find('.function-picker-input'))
+    const option = await waitFor('f3 in the list', async () => {
+      const index = await app.session.execute(
+        `return [...document.querySelectorAll('.function-picker-options .function-option-name')].findIndex((e) => e.textContent === 'f3')`)
+      return index >= 0 && app.session.find(`#function-picker-option-${index}`)
+    })
+    await app.session.click(option)
+    await app.waitForCurrentPicture()
+    await assertShown('int f3(')
   })
 })

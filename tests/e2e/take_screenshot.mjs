@@ -15,14 +15,11 @@ if (!program || !output) {
 
 const app = await startApp(program)
 try {
-  const opened = await waitFor('the first flowchart', async () => {
-    const shown = await app.shown()
-    return shown.picture !== null && shown
-  })
-  let shown = opened
+  await waitFor('the first flowchart', async () => (await app.shown()).picture !== null)
+  // The chart of the source, or of the function picked, may be the one shown already.
   if (source) {
     await app.setEditorText(await readFile(source, 'utf8'))
-    shown = await app.waitForNewPicture(opened.picture)
+    await app.waitForCurrentPicture()
   }
   if (functionName) {
     const openPicker = async () => {
@@ -31,7 +28,7 @@ try {
     }
     await openPicker()
     await app.session.pressKeys(functionName, Key.enter)
-    await app.waitForNewPicture(shown.picture)
+    await app.waitForCurrentPicture()
     await openPicker()
   }
   await app.picturePainted()
