@@ -3,7 +3,9 @@
 // FUNCTION (part of its name, as typed into the picker), that function is charted, and the
 // picker is photographed open above its chart.
 // Usage: node take_screenshot.mjs PROGRAM OUTPUT.png [SOURCE.cpp [FUNCTION]]
+import { execFile } from 'node:child_process'
 import { readFile } from 'node:fs/promises'
+import { promisify } from 'node:util'
 import { startApp } from './app_session.mjs'
 import { Key, waitFor } from './webdriver.mjs'
 
@@ -11,6 +13,23 @@ const [program, output, source, functionName] = process.argv.slice(2)
 if (!program || !output) {
   console.error('usage: node take_screenshot.mjs PROGRAM OUTPUT.png [SOURCE.cpp [FUNCTION]]')
   process.exit(2)
+}
+
+// The window as drawn: the X window may still show a frame of a moment before, even half
+// updated (seen on a loaded machine), so it is photographed until two photographs a moment apart
+// are alike. The box's blinking caret is hidden, or two might never be.
+async function photographSettled(file) {
+  await app.session.execute(`document.querySelector('.function-picker-input').style.caretColor = 'transparent'`)
+  let before = null
+  await waitFor('the window to settle', async () => {
+    await app.picturePainted()
+    await app.screenshot(file)
+    const { stdout: pixels } = await promisify(execFile)('identify', ['-format', '%#', file])
+    const settled = pixels === before
+    before = pixels
+    if (!settled) await new Promise((resolve) => setTimeout(resolve, 300))
+    return settled
+  })
 }
 
 const app = await startApp(program)
@@ -31,8 +50,7 @@ try {
     await app.waitForCurrentPicture()
     await openPicker()
   }
-  await app.picturePainted()
-  await app.screenshot(output)
+  await photographSettled(output)
   console.log(`wrote ${output}`)
 } finally {
   await app.stop()
