@@ -1,6 +1,7 @@
 // Any function of a real file charted in the real window, started with the file: a method
 // picked above the chart with real key presses, an overload, the chart following the caret
-// moved with real keys, and the editor showing a function picked in a long file.
+// moved with real keys, the editor showing a function picked in a long file, and the keys left
+// with the editor by the Follow caret toggle.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test functions.test.mjs
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
@@ -181,5 +182,20 @@ describe('tarnwick-gui charts any function of the text', { concurrency: false },
     await app.session.click(option)
     await app.waitForCurrentPicture()
     await assertShown('int f3(')
+  })
+
+  it('leaves the keys with the editor when Follow caret is turned with the mouse, on its box or its name', async () => {
+    const toggle = () => app.session.execute(`return document.querySelector('.function-picker-follow input').checked`)
+    await app.focusEditor()
+    const before = (await app.shown()).text
+    for (const [part, typed, on] of [['.function-picker-follow input', 'x', false], ['.function-picker-follow', ' ', true]]) {
+      await app.session.click(await app.session.find(part))
+      await waitFor('the editor to have the keys', () =>
+        app.session.execute(`return document.querySelector('.CodeMirror').CodeMirror.hasFocus()`))
+      await app.session.pressKeys(typed)
+      assert.equal(await toggle(), on)
+    }
+    await app.waitForCurrentPicture()
+    assert.equal((await app.shown()).text.length, before.length + 2)
   })
 })
