@@ -146,14 +146,15 @@ describe('tarnwick-gui charts any function of the text', { concurrency: false },
         caret: editor.getCursor(),
         keys: editor.hasFocus(),
       }`)
-  // The view after a pick: the line where the function's head `head` begins in view, the caret
-  // at its start and the keys in the editor.
+  // The view after a pick of a function out of view: the line where its head `head` begins at
+  // the top of the view, after a line or two of what comes before, the caret at its start and
+  // the keys in the editor.
   async function assertShown(head) {
     const text = (await app.shown()).text
     const at = text.indexOf(head)
     const line = text.slice(0, at).split('\n').length - 1
     const view = await editorView()
-    assert.ok(view.first <= line && line < view.last, `line ${line} of ${head}, view ${JSON.stringify(view)}`)
+    assert.ok(view.first <= line && line <= view.first + 2, `line ${line} of ${head}, view ${JSON.stringify(view)}`)
     assert.deepEqual([view.caret.line, view.caret.ch, view.keys], [line, at - text.lastIndexOf('\n', at - 1) - 1, true])
   }
 
