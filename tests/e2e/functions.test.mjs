@@ -187,8 +187,10 @@ describe('tarnwick-gui charts any function of the text', { concurrency: false },
 
   it('leaves the keys with the editor when Follow caret is turned with the mouse, on its box or its name', async () => {
     const toggle = () => app.session.execute(`return document.querySelector('.function-picker-follow input').checked`)
+    // A short text, whose lines the click that focuses the editor finds in view.
+    await app.setEditorText(SHAPES)
+    await app.waitForCurrentPicture()
     await app.focusEditor()
-    const before = (await app.shown()).text
     for (const [part, typed, on] of [['.function-picker-follow input', 'x', false], ['.function-picker-follow', ' ', true]]) {
       await app.session.click(await app.session.find(part))
       await waitFor('the editor to have the keys', () =>
@@ -197,6 +199,6 @@ describe('tarnwick-gui charts any function of the text', { concurrency: false },
       assert.equal(await toggle(), on)
     }
     await app.waitForCurrentPicture()
-    assert.equal((await app.shown()).text.length, before.length + 2)
+    assert.equal((await app.shown()).text.length, SHAPES.length + 2)
   })
 })
