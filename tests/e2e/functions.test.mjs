@@ -1,7 +1,7 @@
 // Any function of a real file charted in the real window, started with the file: a method
 // picked above the chart with real key presses, an overload, the chart following the caret
-// moved with real keys, the editor showing a function picked in a long file, and the keys left
-// with the editor by the Follow caret toggle.
+// moved with real keys, the editor showing a function picked in a long file, the keys left with
+// the editor by the Follow caret toggle, and the keyboard alone into the picker and out.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test functions.test.mjs
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
@@ -200,5 +200,24 @@ describe('tarnwick-gui charts any function of the text', { concurrency: false },
     }
     await app.waitForCurrentPicture()
     assert.equal((await app.shown()).text.length, SHAPES.length + 2)
+  })
+
+  it('takes the keyboard alone from the editor to the picker and a function, and on out of the editor backwards', async () => {
+    const focused = () =>
+      app.session.execute(`
+        if (document.querySelector('.CodeMirror').CodeMirror.hasFocus()) return 'editor'
+        return document.activeElement.getAttribute('aria-label') || document.activeElement.textContent.trim()`)
+    await app.setEditorText(SHAPES)
+    await app.waitForCurrentPicture()
+    await app.focusEditor()
+    await app.session.pressKeys(Key.escape, Key.tab)
+    assert.equal(await focused(), 'Function to chart')
+    await app.session.pressKeys('scale', Key.enter)
+    await app.waitForPicture([...TERMINALS, 'int i = 0;', 'i < 3?', 's.grow(f);', 'i++', 'return s.area();', 'Y', 'N'])
+    assert.equal(await focused(), 'editor')
+    // Backwards, onto the file button before the editor, the text as it was.
+    await app.session.pressKeys(Key.escape, [Key.shift, Key.tab])
+    assert.equal(await focused(), 'Save As')
+    assert.equal((await app.shown()).text, SHAPES)
   })
 })
