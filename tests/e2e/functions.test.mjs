@@ -164,8 +164,12 @@ describe('tarnwick-gui charts any function of the text', { concurrency: false },
     await app.waitForCurrentPicture()
     assert.equal((await editorView()).first, 0)
 
-    // With the keys, far down the file; what is typed next goes before its head.
-    await pick('f100', Key.enter)
+    // With the keys, far down the file, once the picker lists the file's functions; what is typed
+    // next goes before its head.
+    await pick('f100')
+    await waitFor('f100 in the list', () =>
+      app.session.execute(`return [...document.querySelectorAll('.function-picker-options .function-option-name')].some((e) => e.textContent === 'f100')`))
+    await app.session.pressKeys(Key.enter)
     await app.waitForCurrentPicture()
     assert.deepEqual(await picker(), { value: 'f100', line: `line ${file.slice(0, file.indexOf('int f100(')).split('\n').length}` })
     await assertShown('int f100(')

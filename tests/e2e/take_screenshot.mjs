@@ -46,7 +46,15 @@ try {
       await waitFor('the list of functions', () => app.session.execute('return !!document.querySelector(".function-picker-options")'))
     }
     await openPicker()
-    await app.session.pressKeys(functionName, Key.enter)
+    await app.session.pressKeys(functionName)
+    // The list narrowed to the name, once the picker lists the source's functions.
+    await waitFor(`${functionName} in the list`, () =>
+      app.session.execute(
+        `return [...document.querySelectorAll('.function-option-active .function-option-name')].some((e) => e.textContent.toLowerCase().includes(arguments[0].toLowerCase()))`,
+        functionName,
+      ),
+    )
+    await app.session.pressKeys(Key.enter)
     await app.waitForCurrentPicture()
     await openPicker()
   }
