@@ -119,14 +119,16 @@ describe('the function picker', () => {
     expect(await page.inputValue('.function-picker-input')).toBe('Shape::grow')
   })
 
+  // The caret in main: a function picked has it at its start, one it is in already keeps it.
   it.each([
     ['keys', async () => {
       await page.keyboard.type('area')
       await page.keyboard.press('Enter')
-    }],
-    ['a click', () => page.click('.function-picker-options [role="option"]:nth-child(1)')],
-    ['Escape', () => page.keyboard.press('Escape')],
-  ])('gives the editor the keys back after leaving the picker with %s', async (_, leave) => {
+    }, AREA],
+    ['a click', () => page.click('.function-picker-options [role="option"]:nth-child(1)'), AREA],
+    ['a click on the function the caret is in', () => page.click('.function-picker-options [role="option"]:nth-child(4)'), 'Shape s;'],
+    ['Escape', () => page.keyboard.press('Escape'), 'Shape s;'],
+  ])('gives the editor the keys back after leaving the picker with %s', async (_, leave, typedBefore) => {
     await setText(TEXT)
     await waitForChartOf('Shape s;')
     await clickAt(TEXT.indexOf('Shape s;'))
@@ -134,7 +136,7 @@ describe('the function picker', () => {
     await leave()
     await page.keyboard.type('z')
     expect(await page.evaluate(() => document.activeElement.closest('.CodeMirror') !== null)).toBe(true)
-    expect(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())).toBe(TEXT.replace('Shape s;', 'zShape s;'))
+    expect(await page.evaluate(() => document.querySelector('.CodeMirror').CodeMirror.getValue())).toBe(TEXT.replace(typedBefore, `z${typedBefore}`))
     expect(await page.inputValue('.function-picker-input')).not.toContain('z')
   })
 

@@ -114,8 +114,9 @@ export class AppSession {
 
   // What the page shows now: the editor's text; the flowchart pane's picture (a number that
   // tells one picture from the next; null when there is none) and its texts in document order;
-  // the pane's error headline or layout failure (null when none); and whether every
-  // regeneration asked for has been answered, the last one for this text.
+  // the pane's error headline or layout failure (null when none); whether every regeneration
+  // asked for has been answered, the last one for this text; and whether the picture is that of
+  // the last answer, laid out (Save takes it then).
   shown() {
     return this.session.execute(`
       const text = document.querySelector('.CodeMirror').CodeMirror.getValue()
@@ -130,6 +131,7 @@ export class AppSession {
         texts: svg ? [...svg.querySelectorAll('text')].map((t) => t.textContent) : null,
         error: message ? message.textContent : null,
         caughtUp: track.calls.length === track.answered && (track.answered === 0 || track.code === text),
+        current: !document.querySelector('.float-btn').hasAttribute('aria-disabled'),
       }`)
   }
 
@@ -149,6 +151,14 @@ export class AppSession {
     return this.#waitForShown('a new flowchart', (shown) => shown.error === null && shown.picture !== null && shown.picture !== previous, options)
   }
 
+  // Waits until the answers have caught up with the editor and the pane shows the picture of the
+  // last one and no error; resolves with shown(). Unlike waitForNewPicture, sound when the answer
+  // may be the chart shown already (the function charted picked again), once the text changed
+  // or a pick asked for the regeneration (it does so at once).
+  waitForCurrentPicture(options) {
+    return this.#waitForShown('the current flowchart', (shown) => shown.error === null && shown.picture !== null && shown.current, options)
+  }
+
   // Waits until the answers have caught up with the editor and the pane shows the error text
   // `message` and no picture; resolves with shown().
   waitForError(message) {
@@ -159,8 +169,8 @@ export class AppSession {
     return waitFor(what, async () => {
       const shown = await this.shown()
       if (shown.caughtUp && wanted(shown)) return shown
-      const { text, error, texts, caughtUp } = shown
-      throw new Error(`last seen: ${JSON.stringify({ text, caughtUp, error, texts })}`)
+      const { text, error, texts, caughtUp, current } = shown
+      throw new Error(`last seen: ${JSON.stringify({ text, caughtUp, current, error, texts })}`)
     }, options)
   }
 

@@ -1,9 +1,11 @@
 // Any function of a real file charted in the real window, started with the file: a method
-// picked above the chart with real key presses, an overload, and the chart following the caret
-// moved with real keys.
+// picked above the chart with real key presses, an overload, the chart following the caret
+// moved with real keys, the editor showing a function picked in a long file, the keys left with
+// the editor by the Follow caret toggle, and the keyboard alone into the picker and out.
 // Run: TARNWICK_GUI=path/to/tarnwick-gui-automation node --test functions.test.mjs
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
+import { manyFunctionsFile } from './programs.mjs'
 import { Key, waitFor } from './webdriver.mjs'
 import { programPerSuite } from './suite.mjs'
 
@@ -130,5 +132,96 @@ describe('tarnwick-gui charts any function of the text', { concurrency: false },
     await app.session.pressKeys(Key.left, ' w--;')
     await app.waitForPicture([...TERMINALS, 'w += by;', 'w--;'])
     assert.deepEqual(await picker(), { value: 'geo::Shape::grow', line: 'line 11' })
+  })
+
+  // The editor's lines in view (zero-based, the last one partly), its caret and whether it has
+  // the keys.
+  const editorView = () =>
+    app.session.execute(`
+      const editor = document.querySelector('.CodeMirror').CodeMirror
+      const { top, clientHeight } = editor.getScrollInfo()
+      return {
+        first: editor.lineAtHeight(top, 'local'),
+        last: editor.lineAtHeight(top + clientHeight - 1, 'local'),
+        caret: editor.getCursor(),
+        keys: editor.hasFocus(),
+      }`)
+  // The view after a pick of a function out of view: the line where its head `head` begins at
+  // the top of the view, after a line or two of what comes before, the caret at its start and
+  // the keys in the editor.
+  async function assertShown(head) {
+    const text = (await app.shown()).text
+    const at = text.indexOf(head)
+    const line = text.slice(0, at).split('\n').length - 1
+    const view = await editorView()
+    assert.ok(view.first <= line && line <= view.first + 2, `line ${line} of ${head}, view ${JSON.stringify(view)}`)
+    assert.deepEqual([view.caret.line, view.caret.ch, view.keys], [line, at - text.lastIndexOf('\n', at - 1) - 1, true])
+  }
+
+  it('shows the function picked in a long file in the editor, which takes the keys at its start', async () => {
+    const file = manyFunctionsFile(40000).text
+    await app.setEditorText(file)
+    await app.waitForCurrentPicture()
+    assert.equal((await editorView()).first, 0)
+
+    // With the keys, far down the file, once the picker lists the file's functions; what is typed
+    // next goes before its head.
+    await pick('f100')
+    await waitFor('f100 in the list', () =>
+      app.session.execute(`return [...document.querySelectorAll('.function-picker-options .function-option-name')].some((e) => e.textContent === 'f100')`))
+    await app.session.pressKeys(Key.enter)
+    await app.waitForCurrentPicture()
+    assert.deepEqual(await picker(), { value: 'f100', line: `line ${file.slice(0, file.indexOf('int f100(')).split('\n').length}` })
+    await assertShown('int f100(')
+    await app.session.pressKeys('static ')
+    await app.waitForCurrentPicture()
+    assert.equal((await app.shown()).text, file.replace('int f100(', 'static int f100('))
+
+    // With the mouse, back up near the start.
+    await app.session.click(await app.session.find('.function-picker-input'))
+    const option = await waitFor('f3 in the list', async () => {
+      const index = await app.session.execute(
+        `return [...document.querySelectorAll('.function-picker-options .function-option-name')].findIndex((e) => e.textContent === 'f3')`)
+      return index >= 0 && app.session.find(`#function-picker-option-${index}`)
+    })
+    await app.session.click(option)
+    await app.waitForCurrentPicture()
+    await assertShown('int f3(')
+  })
+
+  it('leaves the keys with the editor when Follow caret is turned with the mouse, on its box or its name', async () => {
+    const toggle = () => app.session.execute(`return document.querySelector('.function-picker-follow input').checked`)
+    // A short text, whose lines the click that focuses the editor finds in view.
+    await app.setEditorText(SHAPES)
+    await app.waitForCurrentPicture()
+    await app.focusEditor()
+    for (const [part, typed, on] of [['.function-picker-follow input', 'x', false], ['.function-picker-follow', ' ', true]]) {
+      await app.session.click(await app.session.find(part))
+      await waitFor('the editor to have the keys', () =>
+        app.session.execute(`return document.querySelector('.CodeMirror').CodeMirror.hasFocus()`))
+      await app.session.pressKeys(typed)
+      assert.equal(await toggle(), on)
+    }
+    await app.waitForCurrentPicture()
+    assert.equal((await app.shown()).text.length, SHAPES.length + 2)
+  })
+
+  it('takes the keyboard alone from the editor to the picker and a function, and on out of the editor backwards', async () => {
+    const focused = () =>
+      app.session.execute(`
+        if (document.querySelector('.CodeMirror').CodeMirror.hasFocus()) return 'editor'
+        return document.activeElement.getAttribute('aria-label') || document.activeElement.textContent.trim()`)
+    await app.setEditorText(SHAPES)
+    await app.waitForCurrentPicture()
+    await app.focusEditor()
+    await app.session.pressKeys(Key.escape, Key.tab)
+    assert.equal(await focused(), 'Function to chart')
+    await app.session.pressKeys('scale', Key.enter)
+    await app.waitForPicture([...TERMINALS, 'int i = 0;', 'i < 3?', 's.grow(f);', 'i++', 'return s.area();', 'Y', 'N'])
+    assert.equal(await focused(), 'editor')
+    // Backwards, onto the file button before the editor, the text as it was.
+    await app.session.pressKeys(Key.escape, [Key.shift, Key.tab])
+    assert.equal(await focused(), 'Save As')
+    assert.equal((await app.shown()).text, SHAPES)
   })
 })

@@ -117,12 +117,18 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
     return code === state.listedCode || code.startsWith(state.listedCode.substring(0, entry.bodyFrom))
   }
 
-  // Where `entry`'s definition begins in `code` (a UTF-8 byte offset) when `code` differs from
-  // the listed text only before it (a line added above it, say), else null.
-  function shiftedBegin(code, entry) {
+  // Where `entry`'s definition begins in `code` (an index) when `code` differs from the listed
+  // text only before it (a line added above it, say), else null.
+  function shiftedFrom(code, entry) {
     const tail = state.listedCode.substring(entry.from)
-    if (!code.endsWith(tail)) return null
-    const from = code.length - tail.length
+    return code.endsWith(tail) ? code.length - tail.length : null
+  }
+
+  // Where `entry`'s definition begins in `code` (a UTF-8 byte offset) when `code` differs from
+  // the listed text only before it, else null.
+  function shiftedBegin(code, entry) {
+    const from = shiftedFrom(code, entry)
+    if (from === null) return null
     // The bytes up to the first difference are the same in both texts (a character split there
     // counts alike in both remainders).
     const same = commonPrefixLength(code, state.listedCode, Math.min(from, entry.from))
@@ -230,6 +236,15 @@ export function createFunctionChoice({ listFunctions, currentCode, retarget }) {
       setChoice(null)
       caret = null
       caretKey = null
+    },
+
+    // Where `entry` (one of state.functions) stands in the editor's text now: { from, to } as
+    // indices (its definition's range; its end as listed when an edit inside it moved that), or
+    // null when an edit since the listing leaves its start unknown.
+    rangeNow(entry) {
+      const code = currentCode()
+      const from = startsAlike(code, entry) ? entry.from : shiftedFrom(code, entry)
+      return from === null ? null : { from, to: Math.min(code.length, from + entry.to - entry.from) }
     },
 
     // The user chose `entry` (one of state.functions); regenerate to chart it.

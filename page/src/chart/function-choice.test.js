@@ -130,6 +130,25 @@ describe('the function choice', () => {
     expect(choice.state.functions.map((f) => text.slice(f.from, f.to))).toEqual([F, G])
   })
 
+  // Where g of the listed text stands in the editor's text after an edit not listed yet: the
+  // text the range covers then, or null when its start is unknown.
+  it.each([
+    ['the listed text', (t) => t, G],
+    ['a line added above it (after non-ASCII text)', (t) => t.replace('\n', '\n// 流程 🙂\n'), G],
+    // As long as listed: one character shorter, it reaches the next line.
+    ['an edit in its body', (t) => t.replace('puts', 'put'), 'int g() { put("流程"); }\n'],
+    ['an edit after it', (t) => `${t}int h() {}\n`, G],
+    ['its head edited', (t) => t.replace('int g()', 'int g(int n)'), null],
+    ['the text replaced', () => 'int main() {}\n', null],
+  ])('places a function after %s', async (_, edit, shown) => {
+    const text = `// Ünïcødé 🙂\n${F}\n${G}\n`
+    const { choice, editor } = choiceOver({ [text]: [listed(text, F, 'f'), listed(text, G, 'g')] }, text)
+    await charted(choice, text, {})
+    editor.code = edit(text)
+    const range = choice.rangeNow(choice.state.functions[1])
+    expect(range && editor.code.slice(range.from, range.to)).toBe(shown)
+  })
+
   describe('following the caret', () => {
     const N = 'void outer() { struct L { int m() { return 1; } }; }'
     const text = `// 🙂\n${F}\n${G}\n\n${H}\n${N}\n`

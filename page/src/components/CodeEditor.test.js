@@ -24,6 +24,18 @@ vi.mock('codemirror', () => ({
       setValue: (text) => (replaceAll(text), (editor.cursor = { line: 0, ch: 0 }), editor.handlers.cursorActivity?.()),
       getCursor: () => editor.cursor,
       indexFromPos: ({ line, ch }) => value.split('\n').slice(0, line).reduce((n, l) => n + l.length + 1, 0) + ch,
+      posFromIndex: (index) => {
+        const lines = value.slice(0, index).split('\n')
+        return { line: lines.length - 1, ch: lines.at(-1).length }
+      },
+      operation: (work) => work(),
+      // Lines 10 pixels high, the view `viewHeight` pixels from `scrollTop`.
+      scrollTop: 0,
+      viewHeight: 1000,
+      getScrollInfo: () => ({ top: editor.scrollTop, clientHeight: editor.viewHeight }),
+      charCoords: ({ line }) => ({ top: line * 10, bottom: line * 10 + 10 }),
+      scrollTo: vi.fn(),
+      scrollIntoView: vi.fn(),
       on: (event, handler) => (editor.handlers[event] = handler),
       setSize: vi.fn(),
       focus: vi.fn(),
@@ -124,6 +136,29 @@ describe('CodeEditor', () => {
     const [editor] = CodeMirror.editors
     wrapper.vm.placeCaret({ offset, length: 22 }, code)
     expect(editor.setCursor).toHaveBeenCalledWith({ line: 1, ch: 11 }, null, { scroll: true })
+    expect(editor.focus).toHaveBeenCalled()
+  })
+
+  // The text `int g() {…}` (lines 3 to 5, 30 to 60 pixels down) shown: the caret at its start,
+  // unless it was in it already; scrolled to the top of the view (20 pixels below its edge)
+  // unless it was wholly in view.
+  const TWO = 'int f() {\n  f();\n}\nint g() {\n  g();\n}\n'
+  it.each([
+    ['before it, the range in view', { line: 0, ch: 3 }, { scrollTop: 0, viewHeight: 60 }, { line: 3, ch: 0 }, null],
+    ['before it, the range going on below the view', { line: 0, ch: 3 }, { scrollTop: 0, viewHeight: 50 }, { line: 3, ch: 0 }, 10],
+    ['before it, the range above the view', { line: 0, ch: 3 }, { scrollTop: 40, viewHeight: 50 }, { line: 3, ch: 0 }, 10],
+    ['at its end', { line: 5, ch: 1 }, { scrollTop: 0, viewHeight: 60 }, null, null],
+    ['in its body, the range starting above the view', { line: 4, ch: 2 }, { scrollTop: 35, viewHeight: 50 }, null, 10],
+  ])('shows a range with the caret %s', async (_, caret, view, placed, scrolledTo) => {
+    const wrapper = mount(CodeEditor, { props: { code: TWO } })
+    await flushPromises()
+    const [editor] = CodeMirror.editors
+    Object.assign(editor, { cursor: caret }, view)
+    wrapper.vm.showRange(TWO.indexOf('int g'), TWO.length - 1)
+    expect(editor.setCursor.mock.calls).toEqual(placed ? [[placed, null, { scroll: false }]] : [])
+    expect(editor.scrollTo.mock.calls).toEqual(scrolledTo === null ? [] : [[null, scrolledTo]])
+    // Across too: the caret placed, or the one kept, in view.
+    expect(editor.scrollIntoView.mock.calls).toEqual([[placed, 20]])
     expect(editor.focus).toHaveBeenCalled()
   })
 

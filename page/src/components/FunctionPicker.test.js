@@ -30,6 +30,9 @@ const activeOption = (wrapper) => {
   const id = wrapper.find('input[role="combobox"]').attributes('aria-activedescendant')
   return id ? wrapper.find(`#${id} .function-option-name`).text() + ' ' + wrapper.find(`#${id} .function-option-line`).text() : null
 }
+// A click on the Follow caret box, by the mouse when `count` (the click's detail) is not 0.
+const toggleClicked = (wrapper, count) =>
+  wrapper.find('.function-picker-follow input').element.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, detail: count }))
 const chosen = (choice) => choice.state.chosen && `${choice.state.chosen.qualifiedName} line ${choice.state.chosen.line}`
 
 describe('FunctionPicker', () => {
@@ -123,6 +126,10 @@ describe('FunctionPicker', () => {
     ['Escape', async ({ input }) => input.trigger('keydown', { key: 'Escape' }), 1],
     ['Escape again, the list closed', async ({ input }) => { await input.trigger('keydown', { key: 'Escape' }); await input.trigger('keydown', { key: 'Escape' }) }, 2],
     ['Enter with nothing matching', async ({ input }) => { await input.setValue('zzz'); await input.trigger('keydown', { key: 'Enter' }) }, 0],
+    // Once the click is through, which focuses the box.
+    ['a click on Follow caret', async ({ wrapper }) => { await toggleClicked(wrapper, 1); await new Promise((resolve) => setTimeout(resolve)) }, 1],
+    // The keyboard's click, which has no count, leaves the box focused for the keys after it.
+    ['Space on Follow caret', async ({ wrapper }) => { await toggleClicked(wrapper, 0); await new Promise((resolve) => setTimeout(resolve)) }, 0],
   ])('gives the keys back after %s', async (_, leave, times) => {
     const picker = await mountPicker()
     await picker.input.trigger('focus')

@@ -102,6 +102,29 @@ describe('charting any function', () => {
     expect(wrapper.find('.function-picker-line').text()).toBe('line 6')
   })
 
+  // How a function is picked, and the definition the editor then shows (null: it just takes
+  // the keys back).
+  it.each([
+    ['with the keys in the picker', 'picker', async (wrapper) => {
+      await picker(wrapper).setValue('grow')
+      await picker(wrapper).trigger('keydown', { key: 'ArrowDown' })
+      await picker(wrapper).trigger('keydown', { key: 'Enter' })
+    }, GROW_INT],
+    ['with the mouse in the picker', 'picker', (wrapper) => wrapper.findAll('.function-picker [role="option"]')[0].trigger('click'), AREA],
+    ['not at all: Escape', 'picker', (wrapper) => picker(wrapper).trigger('keydown', { key: 'Escape' }), null],
+    ['in the list of a text without main', 'fallback', (wrapper) => wrapper.findAll('.function-fallback [role="option"]')[1].trigger('click'), GROW],
+  ])('shows the function picked %s in the editor', async (_, where, pickIt, definition) => {
+    const wrapper = mountPage()
+    const text = where === 'fallback' ? shapes().replace(MAIN, '') : shapes()
+    await type(wrapper, text)
+    if (where === 'picker') await picker(wrapper).trigger('focus')
+    await pickIt(wrapper)
+    const { showRange, focus } = editor(wrapper).vm.$.exposed
+    const at = definition && text.indexOf(definition)
+    expect(showRange.mock.calls).toEqual(definition ? [[at, at + definition.length]] : [])
+    expect(focus).toHaveBeenCalledTimes(definition ? 0 : 1)
+  })
+
   it('follows the caret into another function, and stays when the caret leaves every function', async () => {
     const wrapper = mountPage()
     await type(wrapper, shapes())

@@ -2,12 +2,13 @@
 import { vi } from 'vitest'
 import { defineComponent } from 'vue'
 
-// The editor, whose events a test emits; its slot holds the file bar.
+// The editor, whose events a test emits; its slot holds the file bar. It records the calls
+// that give it the focus.
 export const CodeEditorStub = defineComponent({
   name: 'CodeEditor',
   props: ['code', 'mark'],
   emits: ['update:code', 'caret'],
-  setup: (_, { expose }) => expose({ clearHistory: () => {}, focus: () => {} }),
+  setup: (_, { expose }) => expose({ clearHistory: () => {}, focus: vi.fn(), showRange: vi.fn() }),
   template: '<div><slot /></div>',
 })
 
