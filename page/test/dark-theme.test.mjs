@@ -107,6 +107,8 @@ describe('the dark theme', () => {
     '.CodeMirror .cm-comment',
   ]
   const LIST_TEXTS = ['.function-option-name', '.function-option-line']
+  // Under the pointer: the rows of the picker's list and of the export menu take another ground.
+  const HOVERED_TEXTS = ['.function-option:hover', '.export-list button:hover']
   const ERROR_TEXTS = ['.chart-error-headline', '.chart-error-location', '.chart-error-note', '.chart-error-details summary']
 
   it.each(['light', 'dark'])('keeps every text of the panes readable on its ground in the %s theme', async (colorScheme) => {
@@ -132,6 +134,12 @@ describe('the dark theme', () => {
     await page.click('.function-picker-input')
     await page.waitForSelector('.function-option-active')
     shown.push(...(await contrasts(LIST_TEXTS)))
+    await page.hover('.function-option')
+    shown.push(...(await contrasts([HOVERED_TEXTS[0]])))
+    await page.keyboard.press('Escape')
+    await page.locator('.export-btn').click()
+    await page.hover('[data-export="pdf"]')
+    shown.push(...(await contrasts([HOVERED_TEXTS[1]])))
     await page.keyboard.press('Escape')
     const explanation = { headline: "goto to undefined label 'nowhere'", note: 'no charted statement carries the label' }
     await page.evaluate(([code, answer]) => {
@@ -140,7 +148,7 @@ describe('the dark theme', () => {
     }, ['int main() {\n  goto nowhere;\n}\n', { ok: false, message: 'unexpected outgoing edge\n  0 -> 1', span: { offset: 15, length: 13 }, explanation }])
     await page.waitForSelector('.chart-error')
     shown.push(...(await contrasts(ERROR_TEXTS)))
-    expect(new Set(shown.map(({ selector }) => selector))).toEqual(new Set([...CHART_TEXTS, ...LIST_TEXTS, ...ERROR_TEXTS]))
+    expect(new Set(shown.map(({ selector }) => selector))).toEqual(new Set([...CHART_TEXTS, ...LIST_TEXTS, ...HOVERED_TEXTS, ...ERROR_TEXTS]))
     expect(shown.filter(({ ratio }) => ratio < 4.5)).toEqual([])
   })
 

@@ -80,6 +80,17 @@ describe('the keyboard alone', () => {
     expect(await focused()).toBe('Export')
   })
 
+  // A copy opens no dialog: the keys stay at the button the menu came from, not with the page's body.
+  it.each(['Copy picture', 'Copy Mermaid'])('gives the Export button the focus again once %s is chosen with the keys', async (entry) => {
+    await page.focus('.export-btn')
+    await page.keyboard.press('Enter')
+    while ((await focused()) !== entry) await page.keyboard.press('ArrowUp')
+    await page.keyboard.press('Enter')
+    await page.waitForSelector('.pane-notice')
+    expect(await page.$('.export-list')).toBeNull()
+    expect(await focused()).toBe('Export')
+  })
+
   it('draws the focus ring of the chart all round, also where the picture reaches the edge', async () => {
     // A chain of 60 boxes, fitted: the picture stands from the buttons to the pane's bottom.
     await page.evaluate(() => {

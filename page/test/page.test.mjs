@@ -226,6 +226,14 @@ describe('the flowchart pane', () => {
     expect(await corner()).toEqual([16, 16, 56, 56])
   })
 
+  it("tells the round Save button from the file bar's: each button sharing its label with another says in its title what it does", async () => {
+    const buttons = await page.$$eval('button', (all) => all.map((b) => ({ label: b.textContent.trim(), title: b.title })))
+    const shared = buttons.filter((b) => buttons.filter((other) => other.label === b.label).length > 1)
+    expect(shared.map((b) => b.label)).toEqual(['Save', 'Save'])
+    expect(shared.every((b) => b.title !== '')).toBe(true)
+    expect(new Set(shared.map((b) => b.title)).size, JSON.stringify(shared)).toBe(shared.length)
+  })
+
   it("saves Graphviz's SVG text of the shown picture to the chosen file", async () => {
     await page.click('.float-btn')
     await page.waitForFunction(() => window.standInShell.writes.length === 1)

@@ -84,6 +84,21 @@ describe.each(SIZES)('in a window of $width × $height', (size) => {
     expect(await page.evaluate(() => document.scrollingElement.scrollHeight)).toBeLessThanOrEqual(size.height)
   })
 
+  it("sets the switch off from the list's end on the same line, and at the notice's left edge on a line of its own", async () => {
+    const { notice, summaryEnd, box } = await page.evaluate(() => {
+      const rect = (r) => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom })
+      const lines = [...document.querySelector('.left-out-summary').getClientRects()]
+      return {
+        notice: rect(document.querySelector('.left-out-notice').getBoundingClientRect()),
+        summaryEnd: rect(lines.at(-1)),
+        box: rect(document.querySelector('.left-out-switch input').getBoundingClientRect()),
+      }
+    })
+    // The check box's own margin, which the web engine gives it, is all there is before it then.
+    if (box.top >= summaryEnd.bottom - 1) expect(box.left - notice.left, JSON.stringify({ notice, box })).toBeLessThanOrEqual(5)
+    else expect(box.left - summaryEnd.right, JSON.stringify({ summaryEnd, box })).toBeGreaterThanOrEqual(8)
+  })
+
   it('shows the syntax error notice under the chart beside the left-out notice, clear of Export and Save, inside the window', async () => {
     const broken = 'int main() { for (auto x : v) f(x); if (a > 1 { } }\n'
     const syntaxError = { offset: 47, length: 0, line: 1, column: 48 }

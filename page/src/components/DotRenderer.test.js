@@ -115,6 +115,20 @@ describe('DotRenderer', () => {
     expect(wrapper.find('.pane-notice-failure').text()).toContain('not UTF-8 text')
   })
 
+  // The notice's close button had the keys: with it gone they would be left with the page's body.
+  it.each([
+    ['closed with its button', { text: 'Could not copy the picture', failure: true }, (wrapper) => wrapper.find('.pane-notice-close').trigger('click'), true],
+    ['gone after a while', 'The picture is on the clipboard.', () => vi.advanceTimersByTimeAsync(10000), true],
+    ['gone after a while, the keys elsewhere', 'The picture is on the clipboard.', () => vi.advanceTimersByTimeAsync(10000), false],
+  ])('hands the keys back once a notice holding them is %s', async (_, notice, end, focused) => {
+    vi.useFakeTimers()
+    const wrapper = mountRenderer({ layout: done(svgOf('<text>a</text>')), notice })
+    wrapper.find(focused ? '.pane-notice-close' : '.chart-view').element.focus()
+    await end(wrapper)
+    expect(wrapper.find('.pane-notice').exists()).toBe(false)
+    expect(wrapper.emitted('notice-closed') ?? []).toHaveLength(focused ? 1 : 0)
+  })
+
   describe('Save', () => {
     async function clickSave(wrapper) {
       await wrapper.find('.float-btn').trigger('click')
