@@ -7,12 +7,25 @@ import CodeEditor from './CodeEditor.vue'
 vi.mock('codemirror', () => ({
   default: vi.fn((element, options) => {
     let value = options.value
-    // Replaces the whole text, reporting it as CodeMirror reports a change.
-    const replaceAll = (text) => {
-      const removed = value.split('\n')
-      value = text
-      editor.handlers.changes?.(editor, [{ from: { line: 0, ch: 0 }, to: { line: removed.length - 1, ch: removed.at(-1).length }, text: text.split('\n'), removed }])
+    // One operation replacing the whole text with each of `texts` in turn, reported as
+    // CodeMirror reports changes at the end of an operation: each change, then the caret's move
+    // (when it moved to `cursor`), then, once the editor is redrawn, all the changes at once.
+    const operation = (texts, cursor = null) => {
+      editor.redrawn = false
+      const changes = texts.map((text) => {
+        const removed = value.split('\n')
+        value = text
+        return { from: { line: 0, ch: 0 }, to: { line: removed.length - 1, ch: removed.at(-1).length }, text: text.split('\n'), removed }
+      })
+      for (const change of changes) editor.handlers.change?.(editor, change)
+      if (cursor) {
+        editor.cursor = cursor
+        editor.handlers.cursorActivity?.()
+      }
+      editor.redrawn = true
+      editor.handlers.changes?.(editor, changes)
     }
+    const replaceAll = (text, cursor) => operation([text], cursor)
     const editor = {
       options,
       handlers: {},
@@ -20,8 +33,8 @@ vi.mock('codemirror', () => ({
       cursor: { line: 0, ch: 0 },
       getValue: () => value,
       // Like CodeMirror, a new text is a change of the whole text, and moves the caret to its
-      // start, signalled at once.
-      setValue: (text) => (replaceAll(text), (editor.cursor = { line: 0, ch: 0 }), editor.handlers.cursorActivity?.()),
+      // start.
+      setValue: (text) => replaceAll(text, { line: 0, ch: 0 }),
       getCursor: () => editor.cursor,
       indexFromPos: ({ line, ch }) => value.split('\n').slice(0, line).reduce((n, l) => n + l.length + 1, 0) + ch,
       posFromIndex: (index) => {
@@ -48,8 +61,8 @@ vi.mock('codemirror', () => ({
         return record
       }),
       type: (text) => replaceAll(text),
-      // CodeMirror signals the caret's move before the change that moved it.
-      typeAt: (text, cursor) => ((editor.cursor = cursor), editor.handlers.cursorActivity(), replaceAll(text)),
+      typeAt: (text, cursor) => replaceAll(text, cursor),
+      operation,
     }
     CodeMirror.editors.push(editor)
     return editor
@@ -85,6 +98,21 @@ describe('CodeEditor', () => {
     editor.type('a')
     editor.type('ab')
     expect(wrapper.emitted('update:code')).toEqual([['ab']])
+  })
+
+  // A typed key moves the caret: the text goes out before the editor is redrawn, so the chart's
+  // conversion runs meanwhile.
+  it.each([
+    { name: 'a typed key', edit: (editor) => editor.typeAt('ab', { line: 0, ch: 2 }), redrawnFirst: false },
+    { name: 'an edit that leaves the caret where it was', edit: (editor) => editor.type('ab'), redrawnFirst: true },
+    { name: 'an operation of two changes', edit: (editor) => editor.operation(['b', 'ab'], { line: 0, ch: 1 }), redrawnFirst: false },
+  ])('reports $name once, as soon as all its changes are in', async ({ edit, redrawnFirst }) => {
+    const reports = []
+    mount(CodeEditor, { props: { code: 'a', 'onUpdate:code': (text) => reports.push([text, editor.redrawn]) } })
+    await flushPromises()
+    const [editor] = CodeMirror.editors
+    edit(editor)
+    expect(reports).toEqual([['ab', redrawnFirst]])
   })
 
   it('reports where the caret is once the edit that moved it is reported, and not when the text is replaced', async () => {

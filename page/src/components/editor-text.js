@@ -5,7 +5,7 @@
 // Follows `editor` (a CodeMirror instance, holding its text now): text() answers its text after
 // the changes applied so far; indexOf({ line, ch }) the index in it of an editor position, as
 // editor.indexFromPos gives it but without walking every line before; apply(changes) applies
-// the change objects of one "changes" event (each { from, to, text, removed }, its positions
+// change objects as CodeMirror reports them (each { from, to, text, removed }, its positions
 // those of the text before it), in order.
 export function editorText(editor) {
   let text = editor.getValue()
