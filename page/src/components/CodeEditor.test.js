@@ -62,7 +62,7 @@ vi.mock('codemirror', () => ({
       }),
       type: (text) => replaceAll(text),
       typeAt: (text, cursor) => replaceAll(text, cursor),
-      operation,
+      typeInOneOperation: operation,
     }
     CodeMirror.editors.push(editor)
     return editor
@@ -105,7 +105,7 @@ describe('CodeEditor', () => {
   it.each([
     { name: 'a typed key', edit: (editor) => editor.typeAt('ab', { line: 0, ch: 2 }), redrawnFirst: false },
     { name: 'an edit that leaves the caret where it was', edit: (editor) => editor.type('ab'), redrawnFirst: true },
-    { name: 'an operation of two changes', edit: (editor) => editor.operation(['b', 'ab'], { line: 0, ch: 1 }), redrawnFirst: false },
+    { name: 'an operation of two changes', edit: (editor) => editor.typeInOneOperation(['b', 'ab'], { line: 0, ch: 1 }), redrawnFirst: false },
   ])('reports $name once, as soon as all its changes are in', async ({ edit, redrawnFirst }) => {
     const reports = []
     mount(CodeEditor, { props: { code: 'a', 'onUpdate:code': (text) => reports.push([text, editor.redrawn]) } })
