@@ -431,7 +431,7 @@ class Walk {
   void kr_definition(TSNode body, std::size_t depth) {
     const std::size_t begin = ts_node_start_byte(kr_->head);
     const std::size_t body_begin = ts_node_start_byte(body);
-    add(kr_->head, kr_->name, ts_node_end_byte(kr_->name),
+    add(kr_->head, kr_->head, kr_->name, ts_node_end_byte(kr_->name),
         signature_text(source_, begin, body_begin, std::move(kr_->comments)), body, depth);
   }
 
@@ -449,15 +449,15 @@ class Walk {
     const std::size_t signature_end = ts_node_end_byte(*declarator);
     std::vector<SourceRange> comments;
     collect_comments(outer, signature_end, source_, comments);
-    add(outer, *name, name_end(*name),
+    add(outer, node, *name, name_end(*name),
         signature_text(source_, ts_node_start_byte(outer), signature_end, std::move(comments)),
         *body, depth);
   }
 
-  // Lists a definition that begins with `outer`, named by `name` (whose text ends at
-  // `name_end_byte`), and opens its scope for what its body defines.
-  void add(TSNode outer, TSNode name, std::size_t name_end_byte, std::string signature, TSNode body,
-           std::size_t depth) {
+  // Lists a definition that begins with `outer`, its head with `head`, named by `name` (whose
+  // text ends at `name_end_byte`), and opens its scope for what its body defines.
+  void add(TSNode outer, TSNode head, TSNode name, std::size_t name_end_byte, std::string signature,
+           TSNode body, std::size_t depth) {
     std::string written = normalized_name(text_between(source_, name_begin(name), name_end_byte));
     if (written.empty()) written = "(unnamed)";
     std::string qualified;
@@ -476,7 +476,7 @@ class Walk {
         .body = {ts_node_start_byte(body), ts_node_end_byte(body)},
     };
     if (info.name.empty()) info.name = "(unnamed)";
-    found_.push_back({std::move(info), body});
+    found_.push_back({std::move(info), head, body});
     scopes_.push_back({depth, std::move(written) + "()", true});
     ++functions_open_;
   }
