@@ -18,7 +18,7 @@ struct Kinds {
   TSSymbol function_definition, template_declaration, namespace_definition, class_specifier,
       struct_specifier, union_specifier, declaration, expression_statement, compound_statement,
       comment, function_declarator, init_declarator, argument_list, call_expression,
-      qualified_identifier, operator_cast, field_declaration_list, translation_unit,
+      qualified_identifier, identifier, operator_cast, field_declaration_list, translation_unit,
       declaration_list, preproc_if, preproc_ifdef, preproc_else, preproc_elif;
 };
 
@@ -44,6 +44,7 @@ const Kinds& kinds() {
       .argument_list = symbol("argument_list"),
       .call_expression = symbol("call_expression"),
       .qualified_identifier = symbol("qualified_identifier"),
+      .identifier = symbol("identifier"),
       .operator_cast = symbol("operator_cast"),
       .field_declaration_list = symbol("field_declaration_list"),
       .translation_unit = symbol("translation_unit"),
@@ -307,6 +308,31 @@ std::optional<TSNode> kr_head_name(TSNode node, std::string_view source) {
   return name;
 }
 
+// The name of the namespace that the grammar reads as a function when a macro it cannot expand
+// stands before it (`_GLIBCXX_BEGIN_NAMESPACE_VERSION namespace ranges {`): a definition whose
+// declarator is a plain name, not a function's, and whose head ends in `namespace` and the
+// namespace's name, if any. Nothing for any other definition.
+std::optional<std::string> misread_namespace(TSNode node, std::string_view source) {
+  auto declarator = field_child(node, fields().declarator);
+  auto body = field_child(node, fields().body);
+  if (!declarator || !body) return std::nullopt;
+  const TSSymbol symbol = ts_node_symbol(*declarator);
+  if (symbol != kinds().identifier && symbol != kinds().qualified_identifier) return std::nullopt;
+  std::string head;
+  append_collapsed(head, text_between(source, ts_node_start_byte(node), ts_node_start_byte(*body)));
+  trim_end(head);
+  constexpr std::string_view keyword = "namespace";
+  const std::size_t at = head.rfind(keyword);
+  if (at == std::string::npos || (at > 0 && head[at - 1] != ' ')) return std::nullopt;
+  const std::string_view rest = std::string_view(head).substr(at + keyword.size());
+  if (!rest.empty() && rest.front() != ' ') return std::nullopt;
+  const std::string name = normalized_name(rest.substr(rest.empty() ? 0 : 1));
+  constexpr std::string_view name_characters =
+      "_:0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  if (name.find_first_not_of(name_characters) != std::string::npos) return std::nullopt;
+  return name.empty() ? "(anonymous namespace)" : name;
+}
+
 class Walk {
  public:
   Walk(TSNode root, std::string_view source) : root_(root), source_(source), class_words_(source) {}
@@ -358,8 +384,12 @@ class Walk {
     const TSSymbol symbol = ts_node_symbol(node);
     follow_kr(node, symbol, depth);
     const Kinds& k = kinds();
-    if (symbol == k.function_definition) {
-      if (!in_block(depth)) definition(node, depth);
+    if (symbol == k.function_definition && !in_block(depth)) {
+      if (auto name = misread_namespace(node, source_)) {
+        scopes_.push_back({depth, std::move(*name)});
+        return true;
+      }
+      definition(node, depth);
     } else if (symbol == k.namespace_definition) {
       open_scope(node, depth, "(anonymous namespace)");
     } else if (symbol == k.class_specifier) {
