@@ -165,6 +165,15 @@ TEST(ChartNodes, EachNodeShowsItsPartOfTheSource) {
   }
 }
 
+// A K&R definition's head runs from its name's line through the parameter declarations, and
+// nothing before it in the file.
+TEST(ChartNodes, KAndRHeadIsItsOwn) {
+  const std::string_view source = "int f() { return 1; }\nint old(a)\nint a;\n{ return a; }";
+  EXPECT_EQ(shown(source, {.function_at = source.find("int old")}),
+            (std::vector<std::string>{"begin <- int old(a)\nint a;", "end <- }",
+                                      "return a; <- return a;"}));
+}
+
 // The nodes come in the order of the text's node lines, begin and end first.
 TEST(ChartNodes, ListedInTheOrderOfTheText) {
   const std::string_view source = "int main() { if (a) { x(); } else y(); while (b) z(); }";

@@ -26,7 +26,7 @@ std::vector<FunctionChart> generate_all(std::string_view source, const Options& 
     std::vector<LeftOut> left_out;
     std::optional<DiagnosticSpan> syntax_error;
     auto chart = without_throwing([&]() -> std::expected<std::string, ConversionError> {
-      auto parsed = parse_body(found.body, source, coverage);
+      auto parsed = parse_body(found.head, found.body, source, coverage);
       if (!parsed) return std::unexpected(std::move(parsed.error()));
       auto text = draw_chart(std::move(parsed->body), source, source_utf8, options);
       if (!text) return std::unexpected(with_syntax_error(text.error(), parsed->syntax_error));

@@ -1,6 +1,7 @@
 // The first syntax error in the charted function, as convert() and generate_all() give it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,29 @@ TEST(SyntaxError, EachFunctionOfGenerateAllHasItsOwn) {
   auto g = convert(source, {.function_at = charts[1].function.definition.begin});
   ASSERT_TRUE(g.has_value());
   EXPECT_EQ(g->syntax_error, charts[1].syntax_error);
+}
+
+// A K&R definition is a head, parameter declarations and a block side by side in the file: its
+// errors are those among them, and the ";" the grammar makes up to end the head is none.
+TEST(SyntaxError, KAndRDefinitionsHaveTheirOwn) {
+  const Case cases[] = {
+      {"int old(a) int a; { return a; }", "none"},
+      {"int f() { a = = ; }\nint old(a) int a; { return a; }", "none"},
+      {"int old(a) int a; { return a; }\nint g() { h( }", "none"},
+      {"int old(a) int a; { x = = ; }", "22+3 `= =`"},
+      {"int old(a) int a; /* b */ { return a }", "36+0 ``"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    auto done = convert(c.source, {.function_at = c.source.find("int old")});
+    ASSERT_TRUE(done.has_value()) << done.error().message();
+    EXPECT_EQ(shown(done->syntax_error, c.source), c.error);
+    const auto charts = generate_all(c.source);
+    auto old = std::ranges::find(charts, std::string("old"),
+                                 [](const FunctionChart& f) { return f.function.name; });
+    ASSERT_NE(old, charts.end());
+    EXPECT_EQ(shown(old->syntax_error, c.source), c.error);
+  }
 }
 
 // A chart that fails after the parser recovered from a syntax error says where that was: a

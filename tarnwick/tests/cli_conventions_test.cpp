@@ -287,5 +287,30 @@ TEST(CommandConventions, AStoppedRunLeavesNoTemporaryFiles) {
   EXPECT_EQ(temporaries, 0u);
 }
 
+// A named pipe as -o FILE passes the chart to its reader and stays a pipe; with no reader the
+// command waits for one, and an interrupt ends the wait as it ends any command.
+TEST(CommandConventions, ANamedPipeAsOutputStaysAPipe) {
+  testing::TempDir dir;
+  const fs::path source = dir.path() / "prog.c";
+  write_file(source, kProgram);
+  const std::string script =
+      "mkfifo \"$1\" || exit\n"
+      "\"$0\" -o \"$1\" \"$2\" &\n"
+      "timeout 60 cat \"$1\" > \"$1.read\"\n"
+      "wait $!; echo \"read: $?\"\n"
+      "[ -p \"$1\" ] && echo 'still a pipe'\n"
+      "\"$0\" -o \"$1\" \"$2\" &\n"
+      "sleep 0.2\n"
+      "kill -TERM $!\n"
+      "i=0\n"
+      "while kill -0 $! 2>/dev/null && [ $i -lt 3000 ]; do sleep 0.01; i=$((i + 1)); done\n"
+      "kill -0 $! 2>/dev/null && { echo 'running after SIGTERM'; kill -KILL $!; }\n"
+      "wait $!; echo \"no reader: $?\"\n";
+  const fs::path pipe = dir.path() / "chart.dot";
+  const auto run = run_process({"sh", "-c", script, kCommand, pipe.string(), source.string()});
+  EXPECT_EQ(run.out, "read: 0\nstill a pipe\nno reader: 143\n");  // 128 + SIGTERM
+  EXPECT_EQ(read_file(pipe.string() + ".read"), tarnwick({source.string()}).out);
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -61,6 +61,12 @@ TEST(Command, UsageAndStandardInput) {
        0,
        "flowchart TD\nD0(\"begin\")\nD1(\"end\")\nD4[\"return 0;\"]\nD4 --> D1\nD0 --> D4\n",
        ""},
+      {"polyline edges with a format Graphviz does not draw",
+       {"--tikz", "--polyline"},
+       main_only,
+       2,
+       "",
+       "tarnwick: option '--polyline' does not go with '--tikz'\n" + usage_hint},
       {"two formats",
        {"--tikz", "--mermaid"},
        main_only,
@@ -154,7 +160,7 @@ TEST(Command, FilesAndTheirFailures) {
   testing::TempDir dir;
   const auto source = dir.path() / "loop.cpp";
   testing::write_file(source, "int main() {\n  for (;;) {\n  }\n  continue;\n}\n");
-  const auto tikz = run_process({kCommand, "--tikz", "--polyline", source.string()});
+  const auto tikz = run_process({kCommand, "--tikz", source.string()});
   EXPECT_EQ(tikz.status, 1);
   EXPECT_EQ(tikz.err, source.string() +
                           ":4:3: error: continue statement not within a loop\n  continue;\n"
@@ -168,7 +174,6 @@ TEST(Command, FilesAndTheirFailures) {
   EXPECT_EQ(document.status, 0);
   EXPECT_TRUE(document.out.starts_with("\n\\documentclass[tikz,border=10pt]{standalone}\n"));
   EXPECT_NE(document.out.find("{ \\spverb$x++;$ };\n"), std::string::npos);
-  EXPECT_EQ(run_process({kCommand, "--tikz", "--polyline", source.string()}).out, document.out);
 
   const auto missing = run_process({kCommand, (dir.path() / "missing.c").string()});
   EXPECT_EQ(missing.status, 1);

@@ -52,11 +52,15 @@ int deliver(const Options& options, std::string text) {
     text = std::move(*picture);
   }
   if (options.output) {
-    // An interrupt waits for the file to be replaced whole or left as it was, and for its
-    // temporary file to be gone.
     std::expected<void, tarnwick::files::WriteFailure> written;
-    tarnwick::cli::hold_interrupts(
-        [&] { written = tarnwick::files::write_file_atomically(*options.output, text); });
+    auto write = [&] { written = tarnwick::files::write_file_atomically(*options.output, text); };
+    // An interrupt waits for the file to be replaced whole or left as it was, and for its
+    // temporary file to be gone; a named pipe, which has none, may wait for its reader as long
+    // as the user likes.
+    if (tarnwick::files::written_in_place(*options.output))
+      write();
+    else
+      tarnwick::cli::hold_interrupts(write);
     if (!written) {
       std::fprintf(stderr, "tarnwick: cannot write %s: %s\n", options.output->c_str(),
                    std::strerror(written.error().error));

@@ -262,11 +262,16 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
   if (!files.empty()) options.files = std::move(files);
   // "-o -" is standard output, where the text goes without -o.
   if (options.output == kStandardOutput) options.output.reset();
+  const bool format_given = options.format != Format::Dot || options.picture;
   if (options.output) {
-    if (auto applied = apply_output_name(options, options.format != Format::Dot || options.picture);
-        !applied)
+    if (auto applied = apply_output_name(options, format_given); !applied)
       return std::unexpected(applied.error());
   }
+  // TikZ and Mermaid route their edges themselves; the option would be dropped unseen.
+  if (!options.curly && options.format != Format::Dot)
+    return std::unexpected(
+        "option '--polyline' does not go with " +
+        (format_given ? std::string(flag_of(options)) : "output file '" + *options.output + "'"));
   if (scale) {
     if (options.picture != Picture::Png)
       return std::unexpected("option '--scale' applies to a PNG picture only");

@@ -63,6 +63,40 @@ TEST(Options, ChartOptionsOnlyWhereTheyShapeSomething) {
   EXPECT_EQ(outcome(parse({"--list", "-o", "-", "a.c"})), ok);
 }
 
+// Polyline edges are Graphviz's: the option goes with DOT text and pictures, whichever way the
+// format is named, and is a usage error where Graphviz draws nothing.
+TEST(Options, PolylineOnlyWhereGraphvizDrawsTheEdges) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string outcome;
+  };
+  const std::string ok = "accepted";
+  const Case cases[] = {
+      {{"--polyline"}, ok},
+      {{"--svg", "--polyline"}, ok},
+      {{"--polyline", "--png"}, ok},
+      {{"--pdf", "--polyline"}, ok},
+      {{"-o", "c.gv", "--polyline"}, ok},
+      {{"-o", "c.svg", "--polyline"}, ok},
+      {{"--tikz", "--polyline"}, "option '--polyline' does not go with '--tikz'"},
+      {{"--polyline", "--mermaid"}, "option '--polyline' does not go with '--mermaid'"},
+      {{"--tikz", "-o", "c.tex", "--polyline"}, "option '--polyline' does not go with '--tikz'"},
+      {{"--mermaid", "-o", "-", "--polyline"}, "option '--polyline' does not go with '--mermaid'"},
+      {{"-o", "c.tex", "--polyline"}, "option '--polyline' does not go with output file 'c.tex'"},
+      {{"--polyline", "--output=c.mmd"},
+       "option '--polyline' does not go with output file 'c.mmd'"},
+      {{"--all", "--output-dir", "out", "--polyline", "--tikz"},
+       "option '--polyline' does not go with '--tikz'"},
+      {{"--all", "--output-dir", "out", "--mermaid", "--polyline"},
+       "option '--polyline' does not go with '--mermaid'"},
+  };
+  for (const auto& [args, expected] : cases) {
+    std::vector<std::string> argv = args;
+    argv.push_back("a.c");
+    EXPECT_EQ(outcome(parse(argv)), expected) << ::testing::PrintToString(args);
+  }
+}
+
 // The options accepted with --all reach it.
 TEST(Options, AllTakesWhatShapesItsCharts) {
   const auto all = parse({"--all", "--output-dir", "out", "--png", "--scale=3", "--polyline",

@@ -53,6 +53,17 @@ mode_t current_umask() {
   return mask;
 }
 
+// Writes all of `bytes` to `fd`; returns the failing errno, or 0.
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
 // A temporary file beside the target; removed on destruction unless it was renamed into place.
 class TempFile {
  public:
@@ -82,17 +93,6 @@ class TempFile {
     return EEXIST;
   }
 
-  // Writes all of `bytes`; returns the failing errno, or 0.
-  int write_all(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0) return errno;
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-  }
-
   // Flushes the content to disk and closes the file; returns the failing errno, or 0.
   int finish() {
     const int synced = ::fsync(fd_) == 0 ? 0 : errno;
@@ -119,6 +119,24 @@ int keep_owner(int fd, const struct stat& old) {
   return errno;
 }
 
+// Whether the file at `target`, symbolic links followed, is one a rename would replace with a
+// regular file: a named pipe or a device.
+bool is_special(const fs::path& target) {
+  struct stat existing;
+  return ::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+         !S_ISDIR(existing.st_mode);
+}
+
+// Writes `contents` into the file at `path` as it stands.
+std::expected<void, WriteFailure> write_in_place(const fs::path& path, std::string_view contents) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return failure("opening", errno);
+  const int error = write_all(fd, contents);
+  const int closed = ::close(fd) == 0 ? 0 : errno;
+  if (error || closed) return failure("writing", error ? error : closed);
+  return {};
+}
+
 int sync_folder(const fs::path& dir, const WriteSeams& seams) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // A folder the process may write but not read cannot be opened to be flushed.
@@ -130,6 +148,11 @@ int sync_folder(const fs::path& dir, const WriteSeams& seams) {
 
 }  // namespace
 
+bool written_in_place(const fs::path& path) {
+  const auto target = follow_links(path);
+  return target && is_special(*target);
+}
+
 std::expected<void, WriteFailure> write_file_atomically(const fs::path& path,
                                                         std::string_view contents,
                                                         const WriteSeams& seams) {
@@ -137,11 +160,12 @@ std::expected<void, WriteFailure> write_file_atomically(const fs::path& path,
   const auto target = follow_links(path);
   if (!target) return failure("following the path", target.error());
   const fs::path dir = folder_of(*target);
+  if (is_special(*target)) return write_in_place(*target, contents);
 
   TempFile temp;
   if (int error = temp.create(dir)) return failure("creating a temporary file", error);
   if (seams.observe) seams.observe("created", temp.path());
-  if (int error = temp.write_all(contents)) return failure("writing", error);
+  if (int error = write_all(temp.fd(), contents)) return failure("writing", error);
 
   struct stat old;
   const bool existed = ::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode);

@@ -32,7 +32,12 @@ struct WriteSeams {
 // private from the start, in that file's folder, gives it the old file's permission bits, owner
 // and group (those where the process may) or else 0666 less the umask, flushes it to disk,
 // renames it over the file and flushes the folder. On failure the file that was there is
-// untouched (unless `replaced`) and the temporary file is gone.
+// untouched (unless `replaced`) and the temporary file is gone. A named pipe or a device at
+// `path` is written to as it stands instead, since a rename would put a regular file in its place.
+// Whether write_file_atomically writes into the file at `path` as it stands, a named pipe or a
+// device, rather than replacing it. Opening a pipe waits until a reader comes.
+bool written_in_place(const std::filesystem::path& path);
+
 std::expected<void, WriteFailure> write_file_atomically(const std::filesystem::path& path,
                                                         std::string_view contents,
                                                         const WriteSeams& seams = {});

@@ -1,5 +1,6 @@
 #include "files/atomic_write.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -178,6 +179,24 @@ TEST_F(AtomicWriteTest, AFailedFlushOfTheFolderIsReported) {
             (WriteFailure{"flushing the folder", EIO, /*replaced=*/true}));
   EXPECT_EQ(read_file(target), "<svg/>") << "the rename happened; only its durability is in doubt";
   EXPECT_EQ(names_in(dir_), std::set<std::string>{"chart.svg"});
+}
+
+// A named pipe stays one and passes the content on: a rename would put a regular file in its
+// place, and whoever reads the pipe would wait for ever.
+TEST_F(AtomicWriteTest, WritesIntoANamedPipeAsItStands) {
+  const fs::path pipe = dir_ / "chart.dot";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Opened without waiting for a writer, so that the write finds a reader and nothing blocks.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const auto written = write(pipe, "digraph {}\n");
+  char buffer[64];
+  const ssize_t got = ::read(reader, buffer, sizeof buffer);
+  ::close(reader);
+  EXPECT_TRUE(written.has_value());
+  EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), "digraph {}\n");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(names_in(dir_), (std::set<std::string>{"chart.dot"}));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct Kinds {
   TSSymbol function_definition, template_declaration, namespace_definition, class_specifier,
       struct_specifier, union_specifier, declaration, expression_statement, compound_statement,
       comment, function_declarator, init_declarator, argument_list, call_expression,
-      qualified_identifier, operator_cast, field_declaration_list, translation_unit,
+      qualified_identifier, identifier, operator_cast, field_declaration_list, translation_unit,
       declaration_list, preproc_if, preproc_ifdef, preproc_else, preproc_elif;
 };
 
@@ -44,6 +44,7 @@ const Kinds& kinds() {
       .argument_list = symbol("argument_list"),
       .call_expression = symbol("call_expression"),
       .qualified_identifier = symbol("qualified_identifier"),
+      .identifier = symbol("identifier"),
       .operator_cast = symbol("operator_cast"),
       .field_declaration_list = symbol("field_declaration_list"),
       .translation_unit = symbol("translation_unit"),
@@ -307,6 +308,31 @@ std::optional<TSNode> kr_head_name(TSNode node, std::string_view source) {
   return name;
 }
 
+// The name of the namespace that the grammar reads as a function when a macro it cannot expand
+// stands before it (`_GLIBCXX_BEGIN_NAMESPACE_VERSION namespace ranges {`): a definition whose
+// declarator is a plain name, not a function's, and whose head ends in `namespace` and the
+// namespace's name, if any. Nothing for any other definition.
+std::optional<std::string> misread_namespace(TSNode node, std::string_view source) {
+  auto declarator = field_child(node, fields().declarator);
+  auto body = field_child(node, fields().body);
+  if (!declarator || !body) return std::nullopt;
+  const TSSymbol symbol = ts_node_symbol(*declarator);
+  if (symbol != kinds().identifier && symbol != kinds().qualified_identifier) return std::nullopt;
+  std::string head;
+  append_collapsed(head, text_between(source, ts_node_start_byte(node), ts_node_start_byte(*body)));
+  trim_end(head);
+  constexpr std::string_view keyword = "namespace";
+  const std::size_t at = head.rfind(keyword);
+  if (at == std::string::npos || (at > 0 && head[at - 1] != ' ')) return std::nullopt;
+  const std::string_view rest = std::string_view(head).substr(at + keyword.size());
+  if (!rest.empty() && rest.front() != ' ') return std::nullopt;
+  const std::string name = normalized_name(rest.substr(rest.empty() ? 0 : 1));
+  constexpr std::string_view name_characters =
+      "_:0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  if (name.find_first_not_of(name_characters) != std::string::npos) return std::nullopt;
+  return name.empty() ? "(anonymous namespace)" : name;
+}
+
 class Walk {
  public:
   Walk(TSNode root, std::string_view source) : root_(root), source_(source), class_words_(source) {}
@@ -358,8 +384,12 @@ class Walk {
     const TSSymbol symbol = ts_node_symbol(node);
     follow_kr(node, symbol, depth);
     const Kinds& k = kinds();
-    if (symbol == k.function_definition) {
-      if (!in_block(depth)) definition(node, depth);
+    if (symbol == k.function_definition && !in_block(depth)) {
+      if (auto name = misread_namespace(node, source_)) {
+        scopes_.push_back({depth, std::move(*name)});
+        return true;
+      }
+      definition(node, depth);
     } else if (symbol == k.namespace_definition) {
       open_scope(node, depth, "(anonymous namespace)");
     } else if (symbol == k.class_specifier) {
@@ -431,7 +461,7 @@ class Walk {
   void kr_definition(TSNode body, std::size_t depth) {
     const std::size_t begin = ts_node_start_byte(kr_->head);
     const std::size_t body_begin = ts_node_start_byte(body);
-    add(kr_->head, kr_->name, ts_node_end_byte(kr_->name),
+    add(kr_->head, kr_->head, kr_->name, ts_node_end_byte(kr_->name),
         signature_text(source_, begin, body_begin, std::move(kr_->comments)), body, depth);
   }
 
@@ -449,15 +479,15 @@ class Walk {
     const std::size_t signature_end = ts_node_end_byte(*declarator);
     std::vector<SourceRange> comments;
     collect_comments(outer, signature_end, source_, comments);
-    add(outer, *name, name_end(*name),
+    add(outer, node, *name, name_end(*name),
         signature_text(source_, ts_node_start_byte(outer), signature_end, std::move(comments)),
         *body, depth);
   }
 
-  // Lists a definition that begins with `outer`, named by `name` (whose text ends at
-  // `name_end_byte`), and opens its scope for what its body defines.
-  void add(TSNode outer, TSNode name, std::size_t name_end_byte, std::string signature, TSNode body,
-           std::size_t depth) {
+  // Lists a definition that begins with `outer`, its head with `head`, named by `name` (whose
+  // text ends at `name_end_byte`), and opens its scope for what its body defines.
+  void add(TSNode outer, TSNode head, TSNode name, std::size_t name_end_byte, std::string signature,
+           TSNode body, std::size_t depth) {
     std::string written = normalized_name(text_between(source_, name_begin(name), name_end_byte));
     if (written.empty()) written = "(unnamed)";
     std::string qualified;
@@ -476,7 +506,7 @@ class Walk {
         .body = {ts_node_start_byte(body), ts_node_end_byte(body)},
     };
     if (info.name.empty()) info.name = "(unnamed)";
-    found_.push_back({std::move(info), body});
+    found_.push_back({std::move(info), head, body});
     scopes_.push_back({depth, std::move(written) + "()", true});
     ++functions_open_;
   }

@@ -13,6 +13,8 @@ namespace tarnwick {
 
 struct FoundDefinition {
   FunctionInfo info;
+  TSNode head;  // where the begin box's text starts: the function_definition node, or the first
+                // of a K&R definition's siblings (its head, parameter declarations and body)
   TSNode body;  // the node whose statements a chart shows
 };
 

@@ -116,6 +116,17 @@ TEST(ListFunctions, NamesSignaturesAndPlaces) {
         "__find_if_not_n(_It __first) | 2:1",
         "std::A::get | get | EXPORT int A::get() | 6:1",
         "std::ns::A::name | name | API std::string ns::A::name() const | 7:1"}},
+      {"a namespace after a macro the grammar cannot expand, which it reads as a function, is a "
+       "namespace; a plain name after such a macro stays a function",
+       "namespace std {\n_GLIBCXX_BEGIN_NAMESPACE_VERSION\nnamespace ranges {\n"
+       "  int all() { return 1; }\n  struct F { bool operator()() const { return true; } };\n}\n"
+       "M inline namespace v1 { int g() { return 2; } }\nM N namespace a :: b { int h() {} }\n"
+       "M namespace { int k() {} }\n}\nBEGIN_TEST case_one { check(1); }\n",
+       {"std::ranges::all | all | int all() | 4:3",
+        "std::ranges::F::operator() | operator() | bool operator()() const | 5:14",
+        "std::v1::g | g | int g() | 7:25", "std::a::b::h | h | int h() | 8:24",
+        "std::(anonymous namespace)::k | k | int k() | 9:15",
+        "case_one | case_one | BEGIN_TEST case_one | 11:1"}},
       {"nothing to list", "", {}},
       {"only syntax errors", "}}} {{{ ((( int", {}},
       {"only declarations", "int f(); struct S { S() = default; void g(); };\n", {}},

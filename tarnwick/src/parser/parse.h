@@ -45,8 +45,10 @@ std::expected<ParsedFunction, ConversionError> parse_at(std::string_view source,
                                                         Coverage coverage);
 
 // The statement tree of the function body `body` of a tree parsed from `source`, after
-// placeholders were dropped from its blocks, and the statements it leaves out.
-std::expected<ParsedFunction, ConversionError> parse_body(TSNode body, std::string_view source,
+// placeholders were dropped from its blocks, and the statements it leaves out. `head` is the
+// definition's node, or the first of a K&R definition's siblings (FoundDefinition::head).
+std::expected<ParsedFunction, ConversionError> parse_body(TSNode head, TSNode body,
+                                                          std::string_view source,
                                                           Coverage coverage);
 
 }  // namespace tarnwick
