@@ -1,6 +1,7 @@
 #include "file_writer.h"
 
 #include <cctype>
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
@@ -14,7 +15,11 @@ std::string system_reason(int error) {
 }
 
 std::string could_not_save(const std::filesystem::path& path, const files::WriteFailure& failure) {
-  return "Could not save " + path.filename().string() + ": " + system_reason(failure.error);
+  // The system's words for a named pipe that nobody reads are "no such device or address".
+  const std::string reason = failure.step == "opening" && failure.error == ENXIO
+                                 ? "no program is reading this named pipe"
+                                 : system_reason(failure.error);
+  return "Could not save " + path.filename().string() + ": " + reason;
 }
 
 void FileWriter::allow(std::optional<std::string> path) {

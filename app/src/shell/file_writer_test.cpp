@@ -94,6 +94,12 @@ TEST_F(FileWriterTest, AFailedSaveSaysWhichFileAndWhy) {
   fs::create_directory(folder);
   writer_.allow(folder);
   EXPECT_EQ(writer_.write(folder, "<svg/>").error(), "Could not save folder.svg: is a directory");
+  // A named pipe that nobody reads: the window must not wait for a reader that may never come.
+  const std::string pipe = path("pipe.svg");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  writer_.allow(pipe);
+  EXPECT_EQ(writer_.write(pipe, "<svg/>").error(),
+            "Could not save pipe.svg: no program is reading this named pipe");
 }
 
 }  // namespace

@@ -53,7 +53,10 @@ int deliver(const Options& options, std::string text) {
   }
   if (options.output) {
     std::expected<void, tarnwick::files::WriteFailure> written;
-    auto write = [&] { written = tarnwick::files::write_file_atomically(*options.output, text); };
+    auto write = [&] {
+      written = tarnwick::files::write_file_atomically(*options.output, text, {},
+                                                       tarnwick::files::PipeReader::Wait);
+    };
     // An interrupt waits for the file to be replaced whole or left as it was, and for its
     // temporary file to be gone; a named pipe, which has none, may wait for its reader as long
     // as the user likes.

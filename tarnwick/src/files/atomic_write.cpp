@@ -127,9 +127,28 @@ bool is_special(const fs::path& target) {
          !S_ISDIR(existing.st_mode);
 }
 
+// Opens the file at `path` as it stands for writing. A pipe is first opened without waiting, which
+// fails with ENXIO while nobody reads it; the descriptor then blocks again, so that a slow reader
+// gets the whole content.
+int open_in_place(const fs::path& path, PipeReader reader) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno == ENXIO && reader == PipeReader::Wait)
+    return ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
 // Writes `contents` into the file at `path` as it stands.
-std::expected<void, WriteFailure> write_in_place(const fs::path& path, std::string_view contents) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+std::expected<void, WriteFailure> write_in_place(const fs::path& path, std::string_view contents,
+                                                 PipeReader reader) {
+  const int fd = open_in_place(path, reader);
   if (fd < 0) return failure("opening", errno);
   const int error = write_all(fd, contents);
   const int closed = ::close(fd) == 0 ? 0 : errno;
@@ -155,12 +174,13 @@ bool written_in_place(const fs::path& path) {
 
 std::expected<void, WriteFailure> write_file_atomically(const fs::path& path,
                                                         std::string_view contents,
-                                                        const WriteSeams& seams) {
+                                                        const WriteSeams& seams,
+                                                        PipeReader reader) {
   if (!path.has_filename()) return failure("finding the file name", EISDIR);
   const auto target = follow_links(path);
   if (!target) return failure("following the path", target.error());
   const fs::path dir = folder_of(*target);
-  if (is_special(*target)) return write_in_place(*target, contents);
+  if (is_special(*target)) return write_in_place(*target, contents, reader);
 
   TempFile temp;
   if (int error = temp.create(dir)) return failure("creating a temporary file", error);

@@ -27,19 +27,25 @@ struct WriteSeams {
   std::function<int(int fd)> sync_folder;
 };
 
+// Whether writing into a named pipe at the path waits for a process to read it (as a shell's
+// redirection does), or fails at once with ENXIO when none does (a window must never hang on it).
+enum class PipeReader { Wait, Required };
+
 // Makes `contents` the whole content of the file at `path`, creating it if needed. A symbolic
 // link at `path` is followed, and the file it leads to is replaced. Writes a temporary file,
 // private from the start, in that file's folder, gives it the old file's permission bits, owner
 // and group (those where the process may) or else 0666 less the umask, flushes it to disk,
 // renames it over the file and flushes the folder. On failure the file that was there is
 // untouched (unless `replaced`) and the temporary file is gone. A named pipe or a device at
-// `path` is written to as it stands instead, since a rename would put a regular file in its place.
-// Whether write_file_atomically writes into the file at `path` as it stands, a named pipe or a
-// device, rather than replacing it. Opening a pipe waits until a reader comes.
-bool written_in_place(const std::filesystem::path& path);
-
+// `path` is written to as it stands instead, since a rename would put a regular file in its
+// place; `reader` says what a pipe without a reader does.
 std::expected<void, WriteFailure> write_file_atomically(const std::filesystem::path& path,
                                                         std::string_view contents,
-                                                        const WriteSeams& seams = {});
+                                                        const WriteSeams& seams = {},
+                                                        PipeReader reader = PipeReader::Required);
+
+// Whether write_file_atomically writes into the file at `path` as it stands, a named pipe or a
+// device, rather than replacing it.
+bool written_in_place(const std::filesystem::path& path);
 
 }  // namespace tarnwick::files

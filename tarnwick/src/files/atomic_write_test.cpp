@@ -199,5 +199,17 @@ TEST_F(AtomicWriteTest, WritesIntoANamedPipeAsItStands) {
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"chart.dot"}));
 }
 
+// A pipe nobody reads fails at once unless the caller waits for a reader: the window saves on its
+// own thread, which must never hang on it.
+TEST_F(AtomicWriteTest, FailsAtOnceOnANamedPipeWithoutAReader) {
+  const fs::path pipe = dir_ / "chart.dot";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto written = write_file_atomically(pipe, "digraph {}\n");
+  ASSERT_FALSE(written.has_value());
+  EXPECT_EQ(written.error(), (WriteFailure{"opening", ENXIO, false}));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(names_in(dir_), (std::set<std::string>{"chart.dot"}));
+}
+
 }  // namespace
 }  // namespace tarnwick::files
