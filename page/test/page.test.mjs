@@ -147,11 +147,13 @@ describe('the editor', () => {
     }
   })
 
-  it('reports a pasted text once, as a whole, and regenerates it once, at once', async () => {
+  it('reports a pasted text once, as a whole, and regenerates at once and 500 ms later', async () => {
     const text = `int main() {\n${'  x++;\n'.repeat(2000)}}\n`
     await replaceText(text)
     await page.waitForTimeout(1200)
-    expect((await shell()).generated.slice(1).map((call) => call.code)).toEqual([text])
+    const calls = (await shell()).generated.slice(1)
+    expect(calls.map((call) => call.code)).toEqual([text, text])
+    expect(calls[1].at - calls[0].at).toBeGreaterThanOrEqual(490)
   })
 })
 

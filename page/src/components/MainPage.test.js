@@ -95,19 +95,22 @@ describe('MainPage', () => {
 
   // Edits are [time in ms, text]; the page mounts at 0 ms and regenerates once then.
   it.each([
-    { name: 'an isolated edit', edits: [[1000, 'a']], runs: [[1000, 'a']] },
+    { name: 'an isolated edit', edits: [[1000, 'a']], runs: [[1000, 'a'], [1500, 'a']] },
     {
       name: 'typing every 100 ms',
       edits: Array.from({ length: 21 }, (_, i) => [1000 + 100 * i, `text ${i}`]),
       runs: [[1000, 'text 0'], [1600, 'text 6'], [2200, 'text 12'], [2800, 'text 18'], [3500, 'text 20']],
     },
     { name: 'a second edit within the interval', edits: [[1000, 'a'], [1300, 'ab']], runs: [[1000, 'a'], [1800, 'ab']] },
-    { name: 'an edit exactly one interval after the last run', edits: [[1000, 'a'], [1500, 'ab']], runs: [[1000, 'a'], [2000, 'ab']] },
-    { name: 'an edit just over one interval after the last run', edits: [[1000, 'a'], [1501, 'ab']], runs: [[1000, 'a'], [1501, 'ab']] },
     {
-      name: 'a burst whose last edit ran at once',
-      edits: [[1000, 'a'], [1200, 'ab'], [1600, 'abc']],
-      runs: [[1000, 'a'], [1600, 'abc']],
+      name: 'an edit exactly one interval after the last run',
+      edits: [[1000, 'a'], [2000, 'ab']],
+      runs: [[1000, 'a'], [1500, 'a'], [2500, 'ab']],
+    },
+    {
+      name: 'an edit just over one interval after the last run',
+      edits: [[1000, 'a'], [2001, 'ab']],
+      runs: [[1000, 'a'], [1500, 'a'], [2001, 'ab'], [2501, 'ab']],
     },
     { name: 'the same text again', edits: [[1000, SAMPLE_PROGRAM]], runs: [] },
   ])('throttles regeneration: $name', async ({ edits, runs }) => {
@@ -139,9 +142,7 @@ describe('MainPage', () => {
     await flushPromises()
     expect(shown(wrapper)).toEqual({ svg: '<svg>digraph { a }</svg>', error: 'target function not found' })
 
-    await vi.advanceTimersByTimeAsync(1000)
-    type(wrapper, 'int main() {}')
-    await flushPromises()
+    await vi.advanceTimersByTimeAsync(500)
     expect(shown(wrapper)).toEqual({ svg: '<svg>digraph { b }</svg>', error: null })
 
     const code = 'int main() {\n  goto nowhere;\n}\n'

@@ -1,7 +1,6 @@
-// Wraps `run` so that a call runs it at once when the last run is more than `interval` ms ago,
-// and a call that does not (one of a burst) runs it `interval` ms after the latest such call:
-// each replaces the pending timer, so that trailing run sees the final state. A call that ran
-// at once leaves nothing to run after it, so an isolated call runs once.
+// Wraps `run` so that a burst of calls runs it at once when the last run is more than
+// `interval` ms ago, and always once more `interval` ms after the latest call: each call
+// replaces the pending timer, so the trailing run sees the final state.
 export function throttleBothEdges(run, interval) {
   let lastRun = -Infinity
   let timer = null
@@ -12,7 +11,7 @@ export function throttleBothEdges(run, interval) {
   const call = () => {
     clearTimeout(timer)
     if (performance.now() - lastRun > interval) fire()
-    else timer = setTimeout(fire, interval)
+    timer = setTimeout(fire, interval)
   }
   call.cancel = () => clearTimeout(timer)
   return call
