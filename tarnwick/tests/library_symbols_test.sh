@@ -8,6 +8,14 @@ set -euo pipefail
 shared=$1 static=$2 headers=$3 soversion=$4
 failed=0
 fail() { echo "$*" >&2; failed=1; }
+# PREFIX SYMBOL...: whether a symbol begins with PREFIX. Not printf | grep -q: grep stops at the
+# first match, printf may then die of SIGPIPE, and pipefail would count that as no match.
+any_starts_with() {
+  local prefix=$1 symbol
+  shift
+  for symbol; do [[ $symbol == "$prefix"* ]] && return 0; done
+  return 1
+}
 
 soname=$(readelf -d "$shared" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
 [[ $soname == "libtarnwick.so.$soversion" ]] || fail "SONAME is '$soname'"
@@ -26,13 +34,13 @@ check_public() {
 # Shared: every defined dynamic symbol.
 mapfile -t dynamic < <(nm -D --defined-only -C "$shared" | cut -d' ' -f3-)
 for symbol in "${dynamic[@]}"; do check_public "$symbol" "$shared" "dynamic symbol of"; done
-printf '%s\n' "${dynamic[@]}" | grep -q '^tarnwick::generate' || fail "$shared does not export generate"
+any_starts_with tarnwick::generate "${dynamic[@]}" || fail "$shared does not export generate"
 
 # Static: every strong global definition (the weak ones are the standard library's template
 # copies, merged with the program's own), and no hidden symbol left global.
 mapfile -t strong < <(nm -g --defined-only -C "$static" | awk '$2 ~ /^[TDBRG]$/' | cut -d' ' -f3-)
 for symbol in "${strong[@]}"; do check_public "$symbol" "$static" "global symbol of"; done
-printf '%s\n' "${strong[@]}" | grep -q '^tarnwick::generate' || fail "$static does not define generate"
+any_starts_with tarnwick::generate "${strong[@]}" || fail "$static does not define generate"
 hidden=$(readelf -sW "$static" | awk '$5 != "LOCAL" && $6 == "HIDDEN" && $7 != "UND" { print $8 }')
 [[ -z $hidden ]] || fail "$static keeps hidden symbols global:" $(echo "$hidden" | head -5)
 
