@@ -179,8 +179,8 @@ std::expected<void, WriteFailure> write_file_atomically(const fs::path& path,
   if (!path.has_filename()) return failure("finding the file name", EISDIR);
   const auto target = follow_links(path);
   if (!target) return failure("following the path", target.error());
-  const fs::path dir = folder_of(*target);
   if (is_special(*target)) return write_in_place(*target, contents, reader);
+  const fs::path dir = folder_of(*target);
 
   TempFile temp;
   if (int error = temp.create(dir)) return failure("creating a temporary file", error);
