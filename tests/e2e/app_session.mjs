@@ -159,6 +159,12 @@ export class AppSession {
     return this.#waitForShown('the current flowchart', (shown) => shown.error === null && shown.picture !== null && shown.current, options)
   }
 
+  // Waits until the answers have caught up with the editor, whatever the pane shows (a text
+  // without `main` answers with an error); resolves with shown().
+  waitForAnswers(options) {
+    return this.#waitForShown('the answers to the text', () => true, options)
+  }
+
   // Waits until the answers have caught up with the editor and the pane shows the error text
   // `message` and no picture; resolves with shown().
   waitForError(message) {

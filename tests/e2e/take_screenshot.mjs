@@ -38,7 +38,9 @@ try {
   // The chart of the source, or of the function picked, may be the one shown already.
   if (source) {
     await app.setEditorText(await readFile(source, 'utf8'))
-    await app.waitForCurrentPicture()
+    // A source without `main` has no chart until its function is picked.
+    if (functionName) await app.waitForAnswers()
+    else await app.waitForCurrentPicture()
   }
   if (functionName) {
     const openPicker = async () => {
