@@ -69,6 +69,29 @@ TEST(CommandConventions, DashAsOutputIsStandardOutput) {
   EXPECT_EQ(read_file(dir.path() / "-.dot"), tarnwick({}, kProgram).out);
 }
 
+// Standard input, used up by its first reading, named twice is a usage error before anything
+// is read or made; a file named twice is read twice, as cat reads it.
+TEST(CommandConventions, StandardInputNamedTwiceIsAUsageError) {
+  testing::TempDir dir;
+  const fs::path out = dir.path() / "charts";
+  const std::string message = "tarnwick: FILE '-' (standard input) given twice\n" + kUsageHint;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--list", "-", "-"},
+        {"--all", "--output-dir", out.string(), "-", "--", "-"}}) {
+    const auto twice = tarnwick(args, kProgram);
+    EXPECT_EQ(twice.status, 2) << args[0];
+    EXPECT_EQ(twice.out, "") << args[0];
+    EXPECT_EQ(twice.err, message) << args[0];
+  }
+  EXPECT_FALSE(fs::exists(out));
+  write_file(dir.path() / "prog.c", kProgram);
+  const auto repeated = tarnwick({"--list", "prog.c", "-", "prog.c"}, kProgram, dir.path());
+  EXPECT_EQ(repeated.status, 0) << repeated.err;
+  EXPECT_EQ(repeated.out,
+            "prog.c:1:1\tmain\tint main()\n<stdin>:1:1\tmain\tint main()\n"
+            "prog.c:1:1\tmain\tint main()\n");
+}
+
 // --list and --all treat a file that defines no function alike: an error that names the file,
 // the other files done all the same, exit status 1.
 TEST(CommandConventions, AFileWithoutFunctionsFailsListAndAll) {

@@ -50,7 +50,12 @@ TEST_F(OutputFile, TextFormatsFollowTheExtension) {
   const Case cases[] = {{"chart.dot", {}},
                         {"chart.gv", {"--polyline"}},
                         {"chart.tex", {"--tikz"}},
-                        {"chart.mmd", {"--mermaid"}}};
+                        {"chart.mmd", {"--mermaid"}},
+                        // The extension in any case; the file keeps the name given.
+                        {"chart.Dot", {}},
+                        {"chart.GV", {"--polyline"}},
+                        {"chart.TEX", {"--tikz"}},
+                        {"chart.MMD", {"--mermaid"}}};
   for (const Case& c : cases) {
     std::vector<std::string> args = c.same_as;
     args.insert(args.end(), {"-o", file(c.name).string()});
@@ -60,6 +65,13 @@ TEST_F(OutputFile, TextFormatsFollowTheExtension) {
     const auto shown = tarnwick(c.same_as);
     EXPECT_EQ(read_file(file(c.name)), shown.out) << c.name;
   }
+  // Only the names given were written.
+  std::size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, std::size(cases) + 1);  // and prog.cpp
 }
 
 TEST_F(OutputFile, SvgIsWellFormedAndShowsEveryStatement) {
@@ -261,6 +273,15 @@ TEST_F(OutputFile, PictureOptionsGiveThePictureOfTheExtension) {
     }
     EXPECT_EQ(shown.out, read_file(file(name))) << format;
     EXPECT_EQ(read_file(file("flagged").string() + "." + format), shown.out) << format;
+  }
+  // An upper-case extension names the same picture, and the value may follow -o in one word.
+  const struct {
+    std::string_view name, starts;
+  } shouting[] = {{"CHART.SVG", "<?xml"}, {"Chart.Png", "\x89PNG"}, {"chart.PDF", "%PDF-"}};
+  for (const auto& [name, starts] : shouting) {
+    const auto written = tarnwick({"-o" + file(name).string()});
+    EXPECT_EQ(written.status, 0) << name << written.err;
+    EXPECT_TRUE(read_file(file(name)).starts_with(starts)) << name;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <string_view>
@@ -56,6 +57,7 @@ const char* const kUsage =
 namespace {
 
 constexpr std::string_view kStandardOutput = "-";
+constexpr std::string_view kStandardInput = "-";
 
 const char* flag_of(const Options& options) {
   if (options.picture == Picture::Svg) return "'--svg'";
@@ -66,7 +68,10 @@ const char* flag_of(const Options& options) {
 
 // The format an output file's name asks for: its extension names a text format or a picture.
 std::expected<void, std::string> apply_output_name(Options& options, bool format_given) {
-  const std::string extension = std::filesystem::path(*options.output).extension().string();
+  // "chart.SVG" is as much a picture as "chart.svg"; the name itself is kept as given.
+  std::string extension = std::filesystem::path(*options.output).extension().string();
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   struct Kind {
     std::string_view extension;
     Format format;
@@ -104,6 +109,13 @@ std::expected<double, std::string> scale_of(std::string_view text) {
 // Whether `arg` is the option `name` that takes a value, alone or as "NAME=VALUE".
 bool takes_value(std::string_view arg, std::string_view name) {
   return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
+}
+
+// The value `arg`, the option `name`, holds itself: after "NAME=" for a long option, right
+// after the letter for a short one ("-oFILE", as getopt reads it); nothing when it stands alone.
+std::optional<std::string_view> attached_value(std::string_view arg, std::string_view name) {
+  if (arg.size() == name.size()) return std::nullopt;
+  return arg.substr(name.size() + (name.starts_with("--") ? 1 : 0));
 }
 
 std::optional<std::size_t> positive_number(std::string_view text) {
@@ -157,13 +169,13 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
   std::vector<std::pair<std::string_view, std::string_view>> given;
   std::optional<std::string> given_twice;
   std::size_t i = 0;
-  // The value of the option `name`, written "NAME=VALUE" in `arg` or "NAME VALUE" (i moves on
-  // to it); nothing when the arguments end first.
-  auto value_of = [&](std::string_view name,
-                      std::string_view arg) -> std::optional<std::string_view> {
+  // The value of the option `name`, held in `arg` (which spells the option `short_name`, when
+  // given) or the next argument (i moves on to it); nothing when the arguments end first.
+  auto value_of = [&](std::string_view name, std::string_view arg,
+                      std::string_view short_name = {}) -> std::optional<std::string_view> {
     std::string_view value;
-    if (arg.size() > name.size())
-      value = arg.substr(name.size() + 1);
+    if (const auto attached = attached_value(arg, short_name.empty() ? name : short_name))
+      value = *attached;
     else if (++i < args.size())
       value = args[i];
     else
@@ -235,8 +247,8 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
       const auto value = value_of("--function", arg);
       if (!value || value->empty()) return std::unexpected("option '--function' needs a NAME");
       options.function = *value;
-    } else if (is_option && (arg == "-o" || takes_value(arg, "--output"))) {
-      const auto value = value_of("--output", arg == "-o" ? "--output" : arg);
+    } else if (is_option && (arg.starts_with("-o") || takes_value(arg, "--output"))) {
+      const auto value = value_of("--output", arg, arg.starts_with("-o") ? "-o" : "");
       if (!value) return std::unexpected("option '" + std::string(arg) + "' needs a FILE");
       options.output = *value;
     } else if (is_option && takes_value(arg, "--scale")) {
@@ -257,6 +269,9 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
     options.action = Options::Action::All;
   if (options.action == Options::Action::Convert && files.size() > 1)
     return std::unexpected("more than one FILE: '" + files[0] + "' and '" + files[1] + "'");
+  // Read once, standard input is used up: a second reading would find no function in it.
+  if (std::ranges::count(files, kStandardInput) > 1)
+    return std::unexpected("FILE '-' (standard input) given twice");
   if (auto why = conflict(options, chart_options, output_dir_given, jobs_given))
     return std::unexpected(*why);
   if (!files.empty()) options.files = std::move(files);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,92 @@ TEST(Options, AllTakesWhatShapesItsCharts) {
   EXPECT_FALSE(all->curly);
   EXPECT_TRUE(all->all_statements);
   EXPECT_EQ(all->files, (std::vector<std::string>{"a.c", "b.c"}));
+}
+
+// A value is read as getopt reads it: a short option's in the same word or the next, a long
+// one's after "=" or in the next word; "--" ends the options.
+TEST(Options, ValuesAsGetoptReadsThem) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> output, function;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {{"-o", "c.svg", "a.c"}, "c.svg", std::nullopt, {"a.c"}},
+      {{"-oc.svg", "a.c"}, "c.svg", std::nullopt, {"a.c"}},
+      {{"--output=c.svg", "a.c"}, "c.svg", std::nullopt, {"a.c"}},
+      {{"--output", "c.svg", "a.c"}, "c.svg", std::nullopt, {"a.c"}},
+      // What follows the letter is the value whatever it is, as getopt has it.
+      {{"-o=c.svg", "a.c"}, "=c.svg", std::nullopt, {"a.c"}},
+      {{"-o-c.svg", "a.c"}, "-c.svg", std::nullopt, {"a.c"}},
+      {{"-o", "-c.svg", "a.c"}, "-c.svg", std::nullopt, {"a.c"}},
+      {{"-o-", "a.c"}, std::nullopt, std::nullopt, {"a.c"}},
+      {{"a.c", "-oc.svg"}, "c.svg", std::nullopt, {"a.c"}},
+      {{"-oc.svg", "-oc.svg", "a.c"}, "c.svg", std::nullopt, {"a.c"}},
+      {{"--function=f", "-oc.dot"}, "c.dot", "f", {"-"}},
+      {{"--function", "--tikz"}, std::nullopt, "--tikz", {"-"}},
+      {{"--", "-oc.svg"}, std::nullopt, std::nullopt, {"-oc.svg"}},
+      {{"-oc.svg", "--", "-"}, "c.svg", std::nullopt, {"-"}},
+  };
+  for (const auto& [args, output, function, files] : cases) {
+    const std::string shown = ::testing::PrintToString(args);
+    const auto options = parse(args);
+    ASSERT_TRUE(options) << shown << ": " << options.error();
+    EXPECT_EQ(options->output, output) << shown;
+    EXPECT_EQ(options->function, function) << shown;
+    EXPECT_EQ(options->files, files) << shown;
+  }
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"-o"}, "option '-o' needs a FILE"},
+      {{"-oa.dot", "-ob.dot"}, "option '--output' given twice, as 'a.dot' and 'b.dot'"},
+      {{"-oa.dot", "--output=b.dot"}, "option '--output' given twice, as 'a.dot' and 'b.dot'"},
+      {{"-x"}, "unknown option '-x'"},
+  };
+  for (const auto& [args, message] : refused)
+    EXPECT_EQ(outcome(parse(args)), message) << ::testing::PrintToString(args);
+}
+
+// The extension picks the format whatever its case; the name stays as given.
+TEST(Options, OutputExtensionInAnyCase) {
+  struct Case {
+    std::string name;
+    Format format;
+    std::optional<Picture> picture;
+  };
+  const Case cases[] = {
+      {"c.SVG", Format::Dot, Picture::Svg},     {"c.Png", Format::Dot, Picture::Png},
+      {"c.PDF", Format::Dot, Picture::Pdf},     {"c.Dot", Format::Dot, std::nullopt},
+      {"c.GV", Format::Dot, std::nullopt},      {"c.TEX", Format::Tikz, std::nullopt},
+      {"c.MMD", Format::Mermaid, std::nullopt}, {"DIR.SVG/c.tEx", Format::Tikz, std::nullopt},
+  };
+  for (const auto& [name, format, picture] : cases) {
+    const auto options = parse({"-o", name});
+    ASSERT_TRUE(options) << name << ": " << options.error();
+    EXPECT_EQ(options->output, name);
+    EXPECT_EQ(options->format, format) << name;
+    EXPECT_EQ(options->picture, picture) << name;
+  }
+  EXPECT_EQ(outcome(parse({"--tikz", "-o", "c.TEX"})), "accepted");
+  EXPECT_EQ(outcome(parse({"--mermaid", "-o", "c.TEX"})),
+            "output file 'c.TEX' does not fit '--mermaid'");
+  EXPECT_EQ(outcome(parse({"-o", "c.TXT"})),
+            "output file 'c.TXT' needs one of the extensions .dot, .gv, .tex, .mmd, .svg, .png, "
+            ".pdf");
+}
+
+// Standard input is read once: named twice as a FILE, the second reading would find it empty.
+TEST(Options, StandardInputNamedOnce) {
+  const std::string twice = "FILE '-' (standard input) given twice";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--list", "-", "-"}, twice},
+      {{"--list", "-", "a.c", "--", "-"}, twice},
+      {{"--all", "--output-dir", "out", "-", "a.c", "-"}, twice},
+      {{"--list", "-", "a.c", "a.c"}, "accepted"},
+      {{"--list", "./-", "-"}, "accepted"},
+      {{"-", "-"}, "more than one FILE: '-' and '-'"},
+  };
+  for (const auto& [args, expected] : cases)
+    EXPECT_EQ(outcome(parse(args)), expected) << ::testing::PrintToString(args);
 }
 
 }  // namespace
