@@ -34,7 +34,8 @@ testing::ProcessResult tarnwick(std::vector<std::string> args, std::string_view 
   return run_process(args, input, dir);
 }
 
-// `-o -` is standard output, as `-` for FILE is standard input: the same bytes as without it.
+// `-o -` is standard output, as `-` for FILE is standard input: the same bytes as without it;
+// so is `-o /dev/stdout`, also when standard output is a file.
 TEST(CommandConventions, DashAsOutputIsStandardOutput) {
   const std::vector<std::vector<std::string>> formats = {
       {}, {"--tikz"}, {"--mermaid"}, {"--polyline"}, {"--svg"}, {"--png", "--scale", "1"}};
@@ -42,13 +43,14 @@ TEST(CommandConventions, DashAsOutputIsStandardOutput) {
     const std::string what = format.empty() ? "DOT" : format[0];
     const auto plain = tarnwick(format, kProgram);
     ASSERT_EQ(plain.status, 0) << what << plain.err;
-    for (const char* dash : {"-o", "--output"}) {
+    for (const auto& [dash, name] :
+         {std::pair{"-o", "-"}, {"--output", "-"}, {"-o", "/dev/stdout"}}) {
       auto args = format;
-      args.insert(args.end(), {dash, "-"});
+      args.insert(args.end(), {dash, name});
       const auto dashed = tarnwick(args, kProgram);
-      EXPECT_EQ(dashed.status, 0) << what << " " << dash << dashed.err;
-      EXPECT_EQ(dashed.out, plain.out) << what << " " << dash;
-      EXPECT_EQ(dashed.err, "") << what << " " << dash;
+      EXPECT_EQ(dashed.status, 0) << what << " " << name << dashed.err;
+      EXPECT_EQ(dashed.out, plain.out) << what << " " << name;
+      EXPECT_EQ(dashed.err, "") << what << " " << name;
     }
     auto joined = format;
     joined.insert(joined.end(), {"--output=-", "-"});
@@ -63,6 +65,14 @@ TEST(CommandConventions, DashAsOutputIsStandardOutput) {
             "tarnwick: option '--output -' (standard output) does not go with '--all', which "
             "writes a file for each function into --output-dir\n" +
                 kUsageHint);
+  // A device or a pipe, without an extension, takes the format the options name.
+  const auto discarded = tarnwick({"--svg", "-o", "/dev/null"}, kProgram);
+  EXPECT_EQ(discarded.status, 0) << discarded.err;
+  EXPECT_EQ(discarded.out + discarded.err, "");
+  const auto piped =
+      run_process({"sh", "-c", "\"$0\" --mermaid -o /dev/fd/1 | cat", kCommand}, kProgram);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, tarnwick({"--mermaid"}, kProgram).out);
   // A file really named "-" is still within reach.
   const auto named = tarnwick({"-o", "./-.dot"}, kProgram, dir.path());
   EXPECT_EQ(named.status, 0) << named.err;
@@ -262,7 +272,7 @@ TEST(CommandConventions, BinaryPicturesAreNotWrittenToATerminal) {
         {"script", "-qec", "'" + std::string(kCommand) + "' " + options + " prog.cpp", "/dev/null"},
         "", dir.path());
   };
-  for (const char* options : {"--png", "--pdf", "--png -o -"}) {
+  for (const char* options : {"--png", "--pdf", "--png -o -", "--pdf -o /dev/stdout"}) {
     const auto refused = on_terminal(options);
     EXPECT_EQ(refused.status, 1) << options;
     const std::string kind = std::string_view(options).starts_with("--png") ? "PNG" : "PDF";

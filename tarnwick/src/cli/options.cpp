@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/atomic_write.h"
+
 namespace tarnwick::cli {
 
 const char* const kUsage =
@@ -56,7 +58,11 @@ const char* const kUsage =
 
 namespace {
 
-constexpr std::string_view kStandardOutput = "-";
+// Whether an output file's name is standard output: "-", or /dev/stdout as awk takes it, which
+// also writes where standard output goes when that is a file (appended to after ">>").
+bool names_standard_output(std::string_view output) {
+  return output == "-" || output == "/dev/stdout";
+}
 constexpr std::string_view kStandardInput = "-";
 
 const char* flag_of(const Options& options) {
@@ -92,6 +98,9 @@ std::expected<void, std::string> apply_output_name(Options& options, bool format
     options.picture = kind.picture;
     return {};
   }
+  // A device or a named pipe (/dev/null, /dev/stdout) is written into as standard output is,
+  // in the format the options name.
+  if (files::written_in_place(*options.output)) return {};
   return std::unexpected("output file '" + *options.output +
                          "' needs one of the extensions .dot, .gv, .tex, .mmd, .svg, .png, .pdf");
 }
@@ -136,11 +145,11 @@ std::optional<std::string> conflict(const Options& o,
     const std::string mode = o.action == Action::List ? "'--list'" : "'--all'";
     if (o.function) return "option '--function' does not go with " + mode;
     if (o.line) return "option '--line' does not go with " + mode;
-    if (o.output && o.action == Action::All && *o.output == kStandardOutput)
+    if (o.output && o.action == Action::All && names_standard_output(*o.output))
       return "option '--output -' (standard output) does not go with '--all', which writes a "
              "file for each function into --output-dir";
     // --list writes its one text to standard output, which "-" names.
-    if (o.output && *o.output != kStandardOutput)
+    if (o.output && !names_standard_output(*o.output))
       return "option '--output' does not go with " + mode;
     // A listing draws no chart; --all tells each failure in one line, without the library's
     // message. Refused rather than ignored, so that no one waits for what never comes.
@@ -276,7 +285,7 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
     return std::unexpected(*why);
   if (!files.empty()) options.files = std::move(files);
   // "-o -" is standard output, where the text goes without -o.
-  if (options.output == kStandardOutput) options.output.reset();
+  if (options.output && names_standard_output(*options.output)) options.output.reset();
   const bool format_given = options.format != Format::Dot || options.picture;
   if (options.output) {
     if (auto applied = apply_output_name(options, format_given); !applied)

@@ -182,6 +182,40 @@ TEST(Options, OutputExtensionInAnyCase) {
             ".pdf");
 }
 
+// A device or a named pipe needs no extension: it takes the format of the options, as standard
+// output does; /dev/stdout is standard output itself.
+TEST(Options, DevicesTakeTheFormatOfTheOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> output;
+    Format format;
+    std::optional<Picture> picture;
+  };
+  const Case cases[] = {
+      {{"-o", "/dev/null"}, "/dev/null", Format::Dot, std::nullopt},
+      {{"--svg", "-o/dev/null"}, "/dev/null", Format::Dot, Picture::Svg},
+      {{"--output=/dev/null", "--tikz"}, "/dev/null", Format::Tikz, std::nullopt},
+      {{"-o", "/dev/stdout"}, std::nullopt, Format::Dot, std::nullopt},
+      {{"--png", "-o", "/dev/stdout"}, std::nullopt, Format::Dot, Picture::Png},
+      {{"--list", "-o", "/dev/stdout"}, std::nullopt, Format::Dot, std::nullopt},
+  };
+  for (const auto& [args, output, format, picture] : cases) {
+    const std::string shown = ::testing::PrintToString(args);
+    const auto options = parse(args);
+    ASSERT_TRUE(options) << shown << ": " << options.error();
+    EXPECT_EQ(options->output, output) << shown;
+    EXPECT_EQ(options->format, format) << shown;
+    EXPECT_EQ(options->picture, picture) << shown;
+  }
+  // A folder is no device.
+  EXPECT_EQ(outcome(parse({"-o", "/tmp"})),
+            "output file '/tmp' needs one of the extensions .dot, .gv, .tex, .mmd, .svg, .png, "
+            ".pdf");
+  EXPECT_EQ(outcome(parse({"--all", "--output-dir", "out", "-o", "/dev/stdout"})),
+            "option '--output -' (standard output) does not go with '--all', which writes a "
+            "file for each function into --output-dir");
+}
+
 // Standard input is read once: named twice as a FILE, the second reading would find it empty.
 TEST(Options, StandardInputNamedOnce) {
   const std::string twice = "FILE '-' (standard input) given twice";

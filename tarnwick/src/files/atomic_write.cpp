@@ -119,11 +119,12 @@ int keep_owner(int fd, const struct stat& old) {
   return errno;
 }
 
-// Whether the file at `target`, symbolic links followed, is one a rename would replace with a
-// regular file: a named pipe or a device.
-bool is_special(const fs::path& target) {
+// Whether the file at `path`, symbolic links followed, is one a rename would replace with a
+// regular file: a named pipe or a device. The kernel follows the links itself, also those of
+// /dev/fd to a pipe or a socket, whose text ("pipe:[1234]") names no file to follow.
+bool is_special(const fs::path& path) {
   struct stat existing;
-  return ::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+  return ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
          !S_ISDIR(existing.st_mode);
 }
 
@@ -168,8 +169,7 @@ int sync_folder(const fs::path& dir, const WriteSeams& seams) {
 }  // namespace
 
 bool written_in_place(const fs::path& path) {
-  const auto target = follow_links(path);
-  return target && is_special(*target);
+  return is_special(path);
 }
 
 std::expected<void, WriteFailure> write_file_atomically(const fs::path& path,
@@ -177,9 +177,9 @@ std::expected<void, WriteFailure> write_file_atomically(const fs::path& path,
                                                         const WriteSeams& seams,
                                                         PipeReader reader) {
   if (!path.has_filename()) return failure("finding the file name", EISDIR);
+  if (is_special(path)) return write_in_place(path, contents, reader);
   const auto target = follow_links(path);
   if (!target) return failure("following the path", target.error());
-  if (is_special(*target)) return write_in_place(*target, contents, reader);
   const fs::path dir = folder_of(*target);
 
   TempFile temp;

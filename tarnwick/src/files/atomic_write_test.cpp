@@ -199,6 +199,22 @@ TEST_F(AtomicWriteTest, WritesIntoANamedPipeAsItStands) {
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"chart.dot"}));
 }
 
+// A pipe reached through /dev/fd (as /dev/stdout reaches a shell's pipe) is written into too,
+// though the link the kernel shows for it names no file.
+TEST_F(AtomicWriteTest, WritesIntoAPipeReachedThroughDevFd) {
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+  const fs::path link = "/dev/fd/" + std::to_string(ends[1]);
+  EXPECT_TRUE(written_in_place(link));
+  const auto written = write(link, "digraph {}\n");
+  char buffer[64];
+  const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+  ::close(ends[0]);
+  ::close(ends[1]);
+  EXPECT_TRUE(written.has_value()) << (written ? "" : written.error().step);
+  EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), "digraph {}\n");
+}
+
 // A pipe nobody reads fails at once unless the caller waits for a reader: the window saves on its
 // own thread, which must never hang on it.
 TEST_F(AtomicWriteTest, FailsAtOnceOnANamedPipeWithoutAReader) {
