@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -127,6 +128,46 @@ std::optional<std::string_view> attached_value(std::string_view arg, std::string
   return arg.substr(name.size() + (name.starts_with("--") ? 1 : 0));
 }
 
+struct LongOption {
+  std::string_view name;
+  bool takes_value;
+};
+
+constexpr LongOption kLongOptions[] = {
+    {"--function", true}, {"--line", true},      {"--tikz", false},
+    {"--mermaid", false}, {"--svg", false},      {"--png", false},
+    {"--pdf", false},     {"--polyline", false}, {"--all-statements", false},
+    {"--output", true},   {"--scale", true},     {"--verbose", false},
+    {"--list", false},    {"--all", false},      {"--output-dir", true},
+    {"--jobs", true},     {"--help", false},     {"--version", false},
+};
+
+// The long option `arg` ("--NAME" or "--NAME=VALUE") with NAME written whole, as getopt_long
+// takes any beginning of a name that no other name shares ("--func" for "--function"); `arg`
+// itself when it names no option; or the usage error.
+std::expected<std::string, std::string> spelled_out(std::string_view arg) {
+  const std::string_view name = arg.substr(0, arg.find('='));
+  if (name == "--") return std::string(arg);
+  std::vector<const LongOption*> matches;
+  for (const LongOption& option : kLongOptions) {
+    if (option.name == name) {
+      matches = {&option};
+      break;
+    }
+    if (option.name.starts_with(name)) matches.push_back(&option);
+  }
+  if (matches.empty()) return std::string(arg);
+  if (matches.size() > 1) {
+    std::string names;
+    for (const LongOption* option : matches)
+      names += (names.empty() ? "'" : ", '") + std::string(option->name) + "'";
+    return std::unexpected("option '" + std::string(name) + "' is ambiguous: " + names);
+  }
+  if (!matches[0]->takes_value && name.size() < arg.size())
+    return std::unexpected("option '" + std::string(matches[0]->name) + "' takes no value");
+  return std::string(matches[0]->name) + std::string(arg.substr(name.size()));
+}
+
 std::optional<std::size_t> positive_number(std::string_view text) {
   std::size_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -196,9 +237,15 @@ std::expected<Options, std::string> parse_options(std::span<const char* const> a
     given.emplace_back(name, value);
     return value;
   };
+  std::deque<std::string> spelled;  // long options written whole, which `given` may point into
   for (; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
+    std::string_view arg = args[i];
     const bool is_option = !only_files && arg.size() > 1 && arg[0] == '-';
+    if (is_option && arg.starts_with("--") && arg != "--") {
+      auto whole = spelled_out(arg);
+      if (!whole) return std::unexpected(whole.error());
+      arg = spelled.emplace_back(std::move(*whole));
+    }
     for (std::string_view option : {"--tikz", "--mermaid", "--svg", "--png", "--pdf", "--polyline",
                                     "--all-statements", "--verbose"})
       if (is_option && arg == option) chart_options.push_back(option);

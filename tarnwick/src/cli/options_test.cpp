@@ -154,6 +154,46 @@ TEST(Options, ValuesAsGetoptReadsThem) {
     EXPECT_EQ(outcome(parse(args)), message) << ::testing::PrintToString(args);
 }
 
+// A long option may be cut to any beginning no other option shares, as getopt_long allows.
+TEST(Options, LongOptionsCutShort) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string outcome;
+  };
+  const std::string ok = "accepted";
+  const Case cases[] = {
+      {{"--func", "f"}, ok},
+      {{"--func=f"}, ok},
+      {{"--all-s"}, ok},
+      {{"--poly"}, ok},
+      {{"--out", "c.svg"}, "option '--out' is ambiguous: '--output', '--output-dir'"},
+      {{"--ver"}, "option '--ver' is ambiguous: '--verbose', '--version'"},
+      {{"--al"}, "option '--al' is ambiguous: '--all-statements', '--all'"},
+      {{"--tikz=yes"}, "option '--tikz' takes no value"},
+      {{"--tik=yes"}, "option '--tikz' takes no value"},
+      {{"--func=f", "--function", "g"}, "option '--function' given twice, as 'f' and 'g'"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--functions"}, "unknown option '--functions'"},
+      {{"--=x"}, "unknown option '--=x'"},
+      {{"--", "--func"}, ok},
+  };
+  for (const auto& [args, expected] : cases)
+    EXPECT_EQ(outcome(parse(args)), expected) << ::testing::PrintToString(args);
+  // Each reaches its whole option: the same options as when written out.
+  const auto cut = parse({"--func", "f", "--poly", "--all-s", "--verb", "--output=c.svg"});
+  ASSERT_TRUE(cut) << cut.error();
+  EXPECT_EQ(cut->function, "f");
+  EXPECT_FALSE(cut->curly);
+  EXPECT_TRUE(cut->all_statements);
+  EXPECT_TRUE(cut->verbose);
+  EXPECT_EQ(cut->output, "c.svg");
+  EXPECT_EQ(cut->picture, Picture::Svg);
+  const auto list = parse({"--lis", "a.c", "b.c"});
+  ASSERT_TRUE(list) << list.error();
+  EXPECT_EQ(list->action, Options::Action::List);
+  EXPECT_EQ(parse({"--", "--func"})->files, std::vector<std::string>{"--func"});
+}
+
 // The extension picks the format whatever its case; the name stays as given.
 TEST(Options, OutputExtensionInAnyCase) {
   struct Case {
