@@ -180,6 +180,9 @@ std::expected<void, WriteFailure> write_file_atomically(const fs::path& path,
   if (is_special(path)) return write_in_place(path, contents, reader);
   const auto target = follow_links(path);
   if (!target) return failure("following the path", target.error());
+  // A file made read-only is not replaced, as writing into it is refused.
+  if (::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+    return failure("checking the permissions", EACCES);
   const fs::path dir = folder_of(*target);
 
   TempFile temp;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -115,6 +116,47 @@ TEST_F(AtomicWriteTest, TheTemporaryFileIsPrivateUntilItGetsTheFinalMode) {
     EXPECT_EQ(temp_modes_["renaming"], c.final_mode);
     EXPECT_EQ(mode_of(target), c.final_mode);
     EXPECT_EQ(read_file(target), "<svg/>");
+  }
+}
+
+// A read-only file is left as it is, as the shell's ">" leaves it, though its folder would take
+// the replacement; a user bound by permission bits writes (root is not, so the test drops root's
+// rights in a child process when it has them).
+TEST_F(AtomicWriteTest, AReadOnlyFileIsNotReplaced) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+  }
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool replaced;
+  };
+  for (const Case& c : {Case{"read-only", 0444, false}, Case{"writable", 0644, true}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = dir_ / "chart.svg";
+    write_file(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+    if (root) {
+      ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
+      const auto written = write_file_atomically(target, "<svg/>");
+      ::_exit(written                                                               ? 0
+              : written.error() == WriteFailure{"checking the permissions", EACCES} ? 1
+                                                                                    : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.replaced ? 0 : 1);
+    EXPECT_EQ(read_file(target), c.replaced ? "<svg/>" : "old");
+    EXPECT_EQ(names_in(dir_), (std::set<std::string>{"chart.svg"}));
+    fs::remove(target);
   }
 }
 
