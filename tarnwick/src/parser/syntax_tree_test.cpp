@@ -13,28 +13,26 @@
 namespace tarnwick {
 namespace {
 
-TEST(MakeParser, AcceptsLanguageVersions13And14Only) {
+TEST(ParseSyntax, AcceptsLanguageVersions13And14Only) {
   for (std::uint32_t version : {12u, 13u, 14u, 15u}) {
     SCOPED_TRACE(version);
     TSLanguage language = *tree_sitter_cpp();
     language.version = version;
-    auto parser = make_parser(&language);
+    auto tree = parse_syntax(&language, "int main() {}");
     if (version == 13 || version == 14) {
-      EXPECT_TRUE(parser);
+      EXPECT_TRUE(tree);
     } else {
-      ASSERT_FALSE(parser);
-      const auto* rejected = payload_if<error::GrammarRejected>(parser.error());
+      ASSERT_FALSE(tree);
+      const auto* rejected = payload_if<error::GrammarRejected>(tree.error());
       ASSERT_NE(rejected, nullptr);
       EXPECT_EQ(rejected->version, version);
-      EXPECT_EQ(parser.error().message(), "transparent");
+      EXPECT_EQ(tree.error().message(), "transparent");
     }
   }
 }
 
 TEST(ParseSyntax, ReadsBrokenSourceIntoATreeWithErrors) {
-  auto parser = make_parser(tree_sitter_cpp());
-  ASSERT_TRUE(parser);
-  auto tree = parse_syntax(**parser, "int main( { ]");
+  auto tree = parse_syntax(tree_sitter_cpp(), "int main( { ]");
   ASSERT_TRUE(tree);
   EXPECT_TRUE(ts_node_has_error(ts_tree_root_node(tree->get())));
 }
@@ -44,9 +42,8 @@ TEST(ParseSyntax, FailsForASourceTooLongForTreeSitter) {
   const std::size_t size = std::size_t{1} << 32;
   void* bytes = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   ASSERT_NE(bytes, MAP_FAILED);
-  auto parser = make_parser(tree_sitter_cpp());
-  ASSERT_TRUE(parser);
-  auto tree = parse_syntax(**parser, std::string_view(static_cast<const char*>(bytes), size));
+  auto tree =
+      parse_syntax(tree_sitter_cpp(), std::string_view(static_cast<const char*>(bytes), size));
   munmap(bytes, size);
   ASSERT_FALSE(tree);
   EXPECT_TRUE(is<error::ParseFailed>(tree.error()));
