@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "parser/runtime_alloc.h"
@@ -43,7 +44,14 @@ Header* header_of(void* block) {
 
 class RuntimeMemory {
  public:
-  explicit RuntimeMemory(const TSLanguage* language) : language_(*language) {
+  explicit RuntimeMemory(const TSLanguage* language) {
+    // Records of the runtime's own version hold all of TSLanguage. Older ones end before the
+    // primary states, which the runtime then never reads, and newer ones it refuses after
+    // reading the version alone: those are copied as far as an old one goes.
+    const std::size_t size = language->version == TREE_SITTER_LANGUAGE_VERSION
+                                 ? sizeof(TSLanguage)
+                                 : offsetof(TSLanguage, primary_state_ids);
+    std::memcpy(&language_, language, size);
     scanner_create_ = language->external_scanner.create;
     scanner_destroy_ = language->external_scanner.destroy;
     if (scanner_create_ != nullptr) {
@@ -86,7 +94,7 @@ class RuntimeMemory {
   }
 
   Header held_{&held_, &held_};  // the list's own end
-  TSLanguage language_;
+  TSLanguage language_{};
   void* (*scanner_create_)();
   void (*scanner_destroy_)(void*);
   void* scanner_ = nullptr;

@@ -6,6 +6,8 @@
 #include <tree_sitter/parser.h>
 
 #include <cstdint>
+#include <numeric>
+#include <vector>
 
 #include "error_payload.h"
 #include "parser/grammar.h"
@@ -13,14 +15,30 @@
 namespace tarnwick {
 namespace {
 
+// The grammar's record (of version 13, which ends before the primary states) with another
+// version. Version 14 records end with the primary state of each state: here each its own, as
+// version 13 implies.
+template <class Record>
+constexpr bool kHasPrimaryStates = requires(Record record) {
+  record.primary_state_ids;
+};
+static_assert(!kHasPrimaryStates<TSLanguage>);
+struct LanguageRecord {
+  TSLanguage language;
+  const TSStateId* primary_state_ids;
+};
+
 TEST(ParseSyntax, AcceptsLanguageVersions13And14Only) {
+  std::vector<TSStateId> primary_states(tree_sitter_cpp()->state_count);
+  std::iota(primary_states.begin(), primary_states.end(), TSStateId{0});
   for (std::uint32_t version : {12u, 13u, 14u, 15u}) {
     SCOPED_TRACE(version);
-    TSLanguage language = *tree_sitter_cpp();
-    language.version = version;
-    auto tree = parse_syntax(&language, "int main() {}");
+    LanguageRecord record{*tree_sitter_cpp(), primary_states.data()};
+    record.language.version = version;
+    auto tree = parse_syntax(&record.language, "int main() { return 0; }");
     if (version == 13 || version == 14) {
-      EXPECT_TRUE(tree);
+      ASSERT_TRUE(tree);
+      EXPECT_FALSE(ts_node_has_error(ts_tree_root_node(tree->get())));
     } else {
       ASSERT_FALSE(tree);
       const auto* rejected = payload_if<error::GrammarRejected>(tree.error());
