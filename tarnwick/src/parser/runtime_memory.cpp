@@ -20,14 +20,19 @@ struct alignas(std::max_align_t) Header {
   Header* next;
 };
 
-thread_local constinit RuntimeMemory* current = nullptr;
-thread_local constinit std::uint64_t allocations = 0;
-thread_local constinit std::uint64_t failing = 0;  // the allocation to fail; 0 for none
+// This thread's part, in one thread-local: a shared library finds it with one call.
+struct ThisThread {
+  RuntimeMemory* holder = nullptr;  // the memory in use, if any
+  std::uint64_t allocations = 0;
+  std::uint64_t failing = 0;  // the allocation to fail; 0 for none
+};
+thread_local constinit ThisThread this_thread;
 
 // The size to ask malloc for, for a block of `size` bytes. Counts the allocation about to be
 // made, and throws when a test asked for it to fail.
 std::size_t with_header(std::size_t size) {
-  if (++allocations == failing || size > SIZE_MAX - sizeof(Header)) throw std::bad_alloc();
+  if (++this_thread.allocations == this_thread.failing || size > SIZE_MAX - sizeof(Header))
+    throw std::bad_alloc();
   return sizeof(Header) + size;
 }
 
@@ -83,12 +88,12 @@ class RuntimeMemory {
  private:
   // The runtime makes and destroys the scanner's state only while a RuntimeMemoryUse lives.
   static void* create_scanner() {
-    RuntimeMemory& memory = *current;
+    RuntimeMemory& memory = *this_thread.holder;
     memory.scanner_ = memory.scanner_create_();
     return memory.scanner_;
   }
   static void destroy_scanner(void* scanner) {
-    RuntimeMemory& memory = *current;
+    RuntimeMemory& memory = *this_thread.holder;
     if (memory.scanner_destroy_ != nullptr) memory.scanner_destroy_(scanner);
     memory.scanner_ = nullptr;
   }
@@ -112,26 +117,26 @@ const TSLanguage* held_language(const RuntimeMemory& memory) {
   return memory.language();
 }
 
-RuntimeMemoryUse::RuntimeMemoryUse(RuntimeMemory& memory) : previous_(current) {
-  current = &memory;
+RuntimeMemoryUse::RuntimeMemoryUse(RuntimeMemory& memory) : previous_(this_thread.holder) {
+  this_thread.holder = &memory;
 }
 
 RuntimeMemoryUse::~RuntimeMemoryUse() {
-  current = previous_;
+  this_thread.holder = previous_;
 }
 
 namespace detail {
 std::uint64_t runtime_allocations() {
-  return allocations;
+  return this_thread.allocations;
 }
 void fail_runtime_allocation(std::uint64_t nth) {
-  failing = nth == 0 ? 0 : allocations + nth;
+  this_thread.failing = nth == 0 ? 0 : this_thread.allocations + nth;
 }
 }  // namespace detail
 
 namespace {
 void* user_part(Header* block) {
-  if (current != nullptr) return current->hold(block) + 1;
+  if (RuntimeMemory* holder = this_thread.holder) return holder->hold(block) + 1;
   block->prev = block->next = nullptr;
   return block + 1;
 }
