@@ -39,7 +39,6 @@ std::string outcome(const std::expected<std::string, ConversionError>& result) {
 struct Conversion {
   std::string what;
   std::string source;
-  std::string function = "main";
 };
 
 // A raw string makes the grammar's scanner keep state of its own (the delimiter).
@@ -63,24 +62,23 @@ TEST(RuntimeAllocationFailure, EndsTheConversionWithOutOfMemory) {
   const Conversion conversions[] = {
       {"a thousand statements", testing::bench_source(1000).text},
       {"raw strings and templates", kRawStrings},
-      {"nested ifs", nested(3000, "if (a) ", "x++;", "")},
-      {"nested blocks", nested(3000, "{ x++; ", "", "}")},
-      {"blocks never closed", nested(3000, "{ x++; ", "", "")},
+      {"nested ifs", nested(20'000, "if (a) ", "x++;", "")},
+      {"nested blocks", nested(20'000, "{ x++; ", "", "}")},
+      {"blocks never closed", nested(20'000, "{ x++; ", "", "")},
       {"a broken function", "int main() { if (x { while ) ] x++; } int f( {"},
   };
   for (const Conversion& conversion : conversions) {
     SCOPED_TRACE(conversion.what);
-    const Options options{.function = conversion.function};
-    const std::string expected = outcome(generate(conversion.source, options));
+    const std::string expected = outcome(generate(conversion.source));
     const std::uint64_t before = detail::runtime_allocations();
-    ASSERT_EQ(outcome(generate(conversion.source, options)), expected);
+    ASSERT_EQ(outcome(generate(conversion.source)), expected);
     const std::uint64_t total = detail::runtime_allocations() - before;
     ASSERT_GT(total, 0u);
     for (const std::uint64_t nth : failing_allocations(total)) {
       SCOPED_TRACE("allocation " + std::to_string(nth) + " of " + std::to_string(total));
       const std::uint64_t start = detail::runtime_allocations();
       detail::fail_runtime_allocation(nth);
-      const auto result = generate(conversion.source, options);
+      const auto result = generate(conversion.source);
       const bool failed = detail::runtime_allocations() - start >= nth;
       detail::fail_runtime_allocation(0);
       if (failed) {
