@@ -14,9 +14,7 @@
 namespace tarnwick {
 
 std::vector<FunctionChart> generate_all(std::string_view source, const Options& options) try {
-  auto parser = make_parser(tree_sitter_cpp());
-  if (!parser) return {};
-  auto tree = parse_syntax(**parser, source);
+  auto tree = parse_syntax(tree_sitter_cpp(), source);
   if (!tree) return {};
   const std::expected<void, Utf8Error> source_utf8 = check_utf8(source);
   const Coverage coverage = options.all_statements ? Coverage::All : Coverage::Basic;

@@ -164,16 +164,12 @@ const char* const kStageNames[] = {
 void staged_generate(const std::string& text, StageClock& clock) {
   using namespace tarnwick;
   // Each stage's result, held until the stage that releases it.
-  std::optional<std::expected<ParserPtr, ConversionError>> parser;
   std::optional<std::expected<TreePtr, ConversionError>> tree;
   std::optional<std::expected<TSNode, ConversionError>> body;
   std::optional<Translation> root;
   std::optional<std::expected<Graph, ConversionError>> graph;
   std::optional<std::expected<std::string, ConversionError>> dot;
-  clock.step([&] {
-    parser = make_parser(tree_sitter_cpp());
-    if (*parser) tree = parse_syntax(***parser, text);
-  });
+  clock.step([&] { tree = parse_syntax(tree_sitter_cpp(), text); });
   if (!tree || !*tree) fail("parse failed");
   clock.step([&] { body = find_function_body(ts_tree_root_node((*tree)->get()), text, "main"); });
   if (!*body) fail("no main");
@@ -183,10 +179,7 @@ void staged_generate(const std::string& text, StageClock& clock) {
   });
   if (!*root) fail("translation failed");
   clock.step([&] { remove_dummies(***root); });
-  clock.step([&] {
-    tree.reset();
-    parser.reset();
-  });
+  clock.step([&] { tree.reset(); });
   clock.step([&] {
     if (!check_utf8(text)) fail("not UTF-8");
   });

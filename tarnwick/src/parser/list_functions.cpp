@@ -9,9 +9,7 @@
 namespace tarnwick {
 
 std::vector<FunctionInfo> list_functions(std::string_view source) try {
-  auto parser = make_parser(tree_sitter_cpp());
-  if (!parser) return {};
-  auto tree = parse_syntax(**parser, source);
+  auto tree = parse_syntax(tree_sitter_cpp(), source);
   if (!tree) return {};
   std::vector<FunctionInfo> functions;
   for (FoundDefinition& found : find_definitions(ts_tree_root_node(tree->get()), source))

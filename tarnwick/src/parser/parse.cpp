@@ -25,9 +25,7 @@ struct Definition {
 template <class Find>
 std::expected<ParsedFunction, ConversionError> parse_with(std::string_view source,
                                                           Coverage coverage, Find find) {
-  auto parser = make_parser(tree_sitter_cpp());
-  if (!parser) return std::unexpected(std::move(parser.error()));
-  auto tree = parse_syntax(**parser, source);
+  auto tree = parse_syntax(tree_sitter_cpp(), source);
   if (!tree) return std::unexpected(std::move(tree.error()));
   std::expected<Definition, ConversionError> found = find(ts_tree_root_node(tree->get()));
   if (!found) return std::unexpected(std::move(found.error()));

@@ -5,18 +5,23 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <utility>
+
+#include "parser/runtime_memory.h"
 
 namespace tarnwick {
 
-struct ParserDeleter {
-  void operator()(TSParser* parser) const { ts_parser_delete(parser); }
+// A syntax tree, owning all the memory the runtime took for it: releasing it frees that memory,
+// and allocates nothing.
+class TreePtr {
+ public:
+  TreePtr(RuntimeMemoryPtr memory, TSTree* tree) : memory_(std::move(memory)), tree_(tree) {}
+  TSTree* get() const { return tree_; }
+
+ private:
+  RuntimeMemoryPtr memory_;
+  TSTree* tree_;
 };
-struct TreeDeleter {
-  void operator()(TSTree* tree) const { ts_tree_delete(tree); }
-};
-using ParserPtr = std::unique_ptr<TSParser, ParserDeleter>;
-using TreePtr = std::unique_ptr<TSTree, TreeDeleter>;
 
 // A tree cursor that walks the subtree of the node it was put on; it never leaves that subtree.
 // Neither copyable nor movable: copy() makes an independent cursor at the same place.

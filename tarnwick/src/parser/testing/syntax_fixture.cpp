@@ -8,14 +8,16 @@
 
 namespace tarnwick::testing {
 
-SyntaxFixture::SyntaxFixture(std::string source) : source_(std::move(source)) {
-  auto parser = make_parser(tree_sitter_cpp());
-  if (!parser) std::abort();
-  parser_ = std::move(*parser);
-  auto tree = parse_syntax(*parser_, source_);
+namespace {
+TreePtr parsed(std::string_view source) {
+  auto tree = parse_syntax(tree_sitter_cpp(), source);
   if (!tree) std::abort();
-  tree_ = std::move(*tree);
+  return std::move(*tree);
 }
+}  // namespace
+
+SyntaxFixture::SyntaxFixture(std::string source)
+    : source_(std::move(source)), tree_(parsed(source_)) {}
 
 TSNode SyntaxFixture::first(std::string_view kind) const {
   return find_first_of_kind(root(), kind).value_or(TSNode{});

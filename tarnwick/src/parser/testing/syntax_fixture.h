@@ -22,7 +22,6 @@ class SyntaxFixture {
 
  private:
   std::string source_;
-  ParserPtr parser_;
   TreePtr tree_;
 };
 
