@@ -36,7 +36,7 @@
 #include "parser/grammar.h"
 #include "parser/remove_dummies.h"
 #include "parser/syntax_tree.h"
-#include "parser/translate_statement.h"
+#include "parser/translate_body.h"
 #include "tarnwick/convert.h"
 #include "tarnwick/generate.h"
 #include "testing/bare_parse.h"
@@ -179,7 +179,7 @@ void staged_generate(const std::string& text, StageClock& clock) {
   if (!*body) fail("no main");
   clock.step([&] {
     const NodePoolScope pool;  // as parse_body() does
-    root = translate_statement(**body, text, Coverage::Basic);
+    root = translate_body(**body, text, Coverage::Basic);
   });
   if (!*root) fail("translation failed");
   clock.step([&] { remove_dummies(***root); });
