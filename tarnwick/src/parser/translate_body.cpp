@@ -21,6 +21,8 @@
 namespace tarnwick {
 namespace {
 
+// A few at most: the slices read the syntax tree's memory side by side, and two threads already
+// took well over half the time of one.
 constexpr unsigned kMaxThreads = 4;
 constexpr std::size_t kSliceBytes = 16 * 1024;
 

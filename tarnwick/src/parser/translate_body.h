@@ -11,15 +11,16 @@
 namespace tarnwick {
 
 // How a function body's top-level statements are shared among threads: in at most `threads`
-// slices of about equal bytes (the calling thread takes one), each of at least `slice_bytes`.
+// slices of about equal bytes (the calling thread takes one), each of at least `slice_bytes`
+// (0: of any size).
 struct BodySlicing {
   unsigned threads = 1;
   std::size_t slice_bytes = 0;
 };
 
 // The slicing used on this thread: the CPUs the process may run on, at most 4, and slices of
-// at least 256 KB (a thread's start and the slices' joining cost more than a smaller slice
-// takes), unless a ScopedBodySlicing is open here.
+// at least 16 KB (a body smaller than two such slices gains less than a thread's start costs),
+// unless a ScopedBodySlicing is open here.
 BodySlicing body_slicing();
 
 // While one is alive, translate_body on this thread slices as it says (tests compare
