@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <exception>
@@ -25,6 +26,8 @@ namespace {
 // took well over half the time of one.
 constexpr unsigned kMaxThreads = 4;
 constexpr std::size_t kSliceBytes = 16 * 1024;
+// Slices, of those many bytes at least, per thread, so that a thread that runs slower takes fewer.
+constexpr unsigned kSlicesPerThread = 4;
 
 thread_local constinit const BodySlicing* scoped_slicing = nullptr;
 
@@ -48,7 +51,7 @@ std::vector<Slice> slices_of(TSNode body, const BodySlicing& slicing) {
   const std::uint32_t begin = ts_node_start_byte(body);
   const std::uint64_t bytes = ts_node_end_byte(body) - begin;
   const std::uint32_t children = ts_node_child_count(body);
-  std::uint64_t wanted = slicing.threads;
+  std::uint64_t wanted = std::uint64_t{slicing.threads} * kSlicesPerThread;
   if (slicing.slice_bytes > 0)
     wanted = std::min<std::uint64_t>(wanted, bytes / slicing.slice_bytes);
   std::vector<Slice> slices{{begin, 0, children}};
@@ -108,24 +111,30 @@ ScopedBodySlicing::~ScopedBodySlicing() {
 
 Translation translate_body(TSNode body, std::string_view source, Coverage coverage) {
   if (kind_of(body) != "compound_statement") return translate_statement(body, source, coverage);
-  const std::vector<Slice> slices = slices_of(body, body_slicing());
+  const BodySlicing slicing = body_slicing();
+  const std::vector<Slice> slices = slices_of(body, slicing);
   if (slices.size() == 1) return translate_statement(body, source, coverage);
   std::vector<SliceResult> results(slices.size());
+  // Each thread takes the next slice left until none is: threads slowed by the others' memory
+  // traffic take fewer.
+  std::atomic<std::size_t> next = 0;
+  const auto take_slices = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < slices.size();) {
+      translate_slice(body, slices[i], source, coverage, results[i]);
+    }
+  };
   {
+    const std::size_t threads = std::min<std::size_t>(slicing.threads, slices.size());
     std::vector<std::jthread> workers;
-    workers.reserve(slices.size() - 1);
-    for (std::size_t i = 1; i < slices.size(); ++i) {
+    workers.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) {
       try {
-        workers.emplace_back(translate_slice, body, std::cref(slices[i]), source, coverage,
-                             std::ref(results[i]));
+        workers.emplace_back(take_slices);
       } catch (const std::system_error&) {
-        break;  // no thread to be had: this one translates the rest
+        break;  // no more threads to be had: those started and this one share the slices
       }
     }
-    for (std::size_t i = 0; i < slices.size(); ++i) {
-      if (i == 0 || i > workers.size())
-        translate_slice(body, slices[i], source, coverage, results[i]);
-    }
+    take_slices();
   }  // joined
   AstRefs children;
   children.reserve(ts_node_named_child_count(body));
