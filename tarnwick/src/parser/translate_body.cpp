@@ -51,7 +51,8 @@ std::vector<Slice> slices_of(TSNode body, const BodySlicing& slicing) {
   const std::uint32_t begin = ts_node_start_byte(body);
   const std::uint64_t bytes = ts_node_end_byte(body) - begin;
   const std::uint32_t children = ts_node_child_count(body);
-  std::uint64_t wanted = std::uint64_t{slicing.threads} * kSlicesPerThread;
+  // One thread translates the body whole.
+  std::uint64_t wanted = slicing.threads > 1 ? slicing.threads * kSlicesPerThread : 1;
   if (slicing.slice_bytes > 0)
     wanted = std::min<std::uint64_t>(wanted, bytes / slicing.slice_bytes);
   std::vector<Slice> slices{{begin, 0, children}};
