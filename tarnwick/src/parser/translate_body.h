@@ -10,9 +10,9 @@
 
 namespace tarnwick {
 
-// How a function body's top-level statements are shared among threads: in at most `threads`
-// slices of about equal bytes (the calling thread takes one), each of at least `slice_bytes`
-// (0: of any size).
+// How a function body's top-level statements are shared among threads: on at most `threads`
+// threads (the calling one among them), in slices of about equal bytes, four per thread at
+// most, each of at least `slice_bytes` (0: of any size). One thread takes the body whole.
 struct BodySlicing {
   unsigned threads = 1;
   std::size_t slice_bytes = 0;
@@ -39,7 +39,8 @@ class ScopedBodySlicing {
 
 // translate_statement for the function body `body`, with the same tree or the same first error
 // in source order: a block's top-level statements are translated in slices as body_slicing()
-// says, each on its own thread and into its own node pool, and joined in order.
+// says, each thread taking the next slice left, each slice into a node pool of its own, and the
+// slices are joined in order.
 Translation translate_body(TSNode body, std::string_view source, Coverage coverage);
 
 }  // namespace tarnwick
