@@ -1,13 +1,14 @@
 // Benchmark: where the conversion's time and memory go, stage by stage, against the bare
 // tree-sitter parse of the same text (the functions of tarnwick_bench_generate).
-// For each size it prints: user-space instructions (steady on a loaded machine), the best wall
-// time (and for the whole conversion and the bare parse the CPU time of all threads) and the
-// fewest page faults of each stage (memory the kernel hands out afresh, which costs time the
+// For each size it prints: user-space instructions of the measuring thread (steady on a loaded
+// machine), the best wall time, the least CPU time of all threads and the fewest page faults of
+// each stage (memory the kernel hands out afresh, which costs time the
 // instructions do not show), the heap in use after it, and the peak resident memory and page
 // faults of one generate() and of one bare parse, each run alone in a child process; and what
 // asking convert() for the nodes' sources costs on top.
 // Run: build/tarnwick/tarnwick_bench_stages [STATEMENTS...]   (default: 1000 10000 100000);
-// pin it for steadier wall times: taskset -c 3 build/tarnwick/tarnwick_bench_stages
+// pin it for steadier wall times, to two cores, as a large body is translated on several
+// threads: taskset -c 3,4 build/tarnwick/tarnwick_bench_stages
 #include <linux/perf_event.h>
 #include <malloc.h>
 #include <sys/ioctl.h>
@@ -36,7 +37,7 @@
 #include "parser/grammar.h"
 #include "parser/remove_dummies.h"
 #include "parser/syntax_tree.h"
-#include "parser/translate_statement.h"
+#include "parser/translate_body.h"
 #include "tarnwick/convert.h"
 #include "tarnwick/generate.h"
 #include "testing/bare_parse.h"
@@ -175,7 +176,7 @@ void staged_generate(const std::string& text, StageClock& clock) {
   if (!*body) fail("no main");
   clock.step([&] {
     const NodePoolScope pool;  // as parse_body() does
-    root = translate_statement(**body, text, Coverage::Basic);
+    root = translate_body(**body, text, Coverage::Basic);
   });
   if (!*root) fail("translation failed");
   clock.step([&] { remove_dummies(***root); });
@@ -251,11 +252,12 @@ void print_size(std::int64_t statements, const Peaks& peaks, const InstructionCo
       "instructions%s)\n",
       static_cast<long long>(source.statements), source.text.size(), repetitions,
       counter.works() ? "" : ", not countable here");
-  std::printf("  %-22s %10s %9s %12s %14s\n", "stage of generate", "M instr", "ms", "page faults",
-              "heap after MB");
+  std::printf("  %-22s %10s %9s %9s %12s %14s\n", "stage of generate", "M instr", "ms", "CPU ms",
+              "page faults", "heap after MB");
   for (std::size_t i = 0; i < stages.size(); ++i) {
-    std::printf("  %-22s %10.2f %9.3f %12ld %14.1f\n", kStageNames[i], mi(stages[i].instructions),
-                stages[i].milliseconds, stages[i].page_faults, stages[i].heap_mb);
+    std::printf("  %-22s %10.2f %9.3f %9.3f %12ld %14.1f\n", kStageNames[i],
+                mi(stages[i].instructions), stages[i].milliseconds, stages[i].cpu_milliseconds,
+                stages[i].page_faults, stages[i].heap_mb);
   }
   const Figure& g = whole[0];
   const Figure& b = bare[0];

@@ -9,7 +9,9 @@ namespace tarnwick {
 
 // Blocks of memory handed out front to back and never reused piecemeal: each node (with its
 // handle's counts) and each list of children takes a slice, and all blocks go with the last
-// holder. The count needs no atomics, as a tree is made and released by one thread at a time.
+// holder. The count needs no atomics, as a pool is used by one thread at a time: the one that
+// makes nodes from it, then the one that takes them over after joining it (a large body's
+// slices are made in pools of their own, on threads of their own).
 // Inline but for new blocks: every node and list is allocated and released through it.
 class NodePool {
  public:

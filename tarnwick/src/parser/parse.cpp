@@ -10,7 +10,7 @@
 #include "parser/remove_dummies.h"
 #include "parser/syntax_error.h"
 #include "parser/syntax_tree.h"
-#include "parser/translate_statement.h"
+#include "parser/translate_body.h"
 
 namespace tarnwick {
 namespace {
@@ -108,7 +108,7 @@ std::expected<ParsedFunction, ConversionError> parse_body(TSNode head, TSNode bo
                                                           std::string_view source,
                                                           Coverage coverage) {
   const NodePoolScope pool;  // the tree's nodes are made, and later freed, all together
-  auto root = translate_statement(body, source, coverage);
+  auto root = translate_body(body, source, coverage);
   if (!root) return std::unexpected(std::move(root.error()));
   std::vector<LeftOut> left_out = remove_dummies(**root);
   return ParsedFunction{std::move(*root), std::move(left_out), head_of(head, body, source),

@@ -124,12 +124,9 @@ Translation translate_compound(TSNode node, std::string_view source, Coverage co
   AstRefs children;
   children.reserve(ts_node_named_child_count(node));
   ChildCursor cursor(node);
-  for (bool more = cursor.first_child(); more; more = cursor.next_sibling()) {
-    const TSNode statement = cursor.node();
-    if (!ts_node_is_named(statement)) continue;
-    auto child = translate_statement(statement, source, coverage);
-    if (!child) return child;
-    children.push_back(std::move(*child));
+  if (cursor.first_child()) {
+    auto done = translate_block_items(cursor, source, coverage, children);
+    if (!done) return std::unexpected(std::move(done.error()));
   }
   return make_node(ast::Compound{std::move(children)}, range_of(node));
 }
@@ -205,6 +202,19 @@ Translation translate_here(TSNode node, std::string_view source, Coverage covera
 }
 
 }  // namespace
+
+std::expected<void, ConversionError> translate_block_items(ChildCursor& cursor,
+                                                           std::string_view source,
+                                                           Coverage coverage, AstRefs& children) {
+  do {
+    const TSNode statement = cursor.node();
+    if (!ts_node_is_named(statement)) continue;
+    auto child = translate_statement(statement, source, coverage);
+    if (!child) return std::unexpected(std::move(child.error()));
+    children.push_back(std::move(*child));
+  } while (cursor.next_sibling());
+  return {};
+}
 
 Translation translate_statement(TSNode node, std::string_view source, Coverage coverage) {
   // One call per nesting level of the source.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ast.h"
+#include "parser/ts_handles.h"
 #include "tarnwick/conversion_error.h"
 
 namespace tarnwick {
@@ -22,6 +23,12 @@ using Translation = std::expected<AstRef, ConversionError>;
 // statements here, everything else through dispatch_statement, and a kind it does not translate
 // becomes a Dummy. Safe at any nesting depth. Fails with ChildNotFound or NodeTextNotUtf8.
 Translation translate_statement(TSNode node, std::string_view source, Coverage coverage);
+
+// Translates the statements of a block from the child `cursor` stands on to the last one it may
+// walk, appending them to `children` (anonymous tokens left out); stops at the first error.
+std::expected<void, ConversionError> translate_block_items(ChildCursor& cursor,
+                                                           std::string_view source,
+                                                           Coverage coverage, AstRefs& children);
 
 // Translates `node` by its kind; fails with GarbageToken for a kind it does not translate.
 Translation dispatch_statement(TSNode node, std::string_view source, Coverage coverage);

@@ -3,8 +3,11 @@
 
 #include <tree_sitter/api.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "parser/runtime_memory.h"
@@ -40,6 +43,11 @@ class Cursor {
   bool parent() { return ts_tree_cursor_goto_parent(&cursor_); }
   // Puts the cursor on `node` (of the same tree), to walk its subtree instead.
   void reset(TSNode node) { ts_tree_cursor_reset(&cursor_, node); }
+  // Moves onto the first child that ends at or after byte `at` and returns its index among the
+  // children (as ts_node_child counts them); -1, staying put, when there is none.
+  std::int64_t first_child_reaching(std::uint32_t at) {
+    return ts_tree_cursor_goto_first_child_for_byte(&cursor_, at);
+  }
 
  private:
   // Cursors released on this thread, kept for the next ones: making a cursor allocates, and the
@@ -99,6 +107,16 @@ class ChildCursor {
     cursor_.reset(parent);
     left_ = ts_node_child_count(parent);
   }
+  // For a cursor still on the parent: moves onto the first child that ends at or after byte
+  // `at` and returns its index; nothing when there is no such child.
+  std::optional<std::uint32_t> child_reaching(std::uint32_t at) {
+    const std::int64_t index = cursor_.first_child_reaching(at);
+    if (index < 0 || index >= left_) return std::nullopt;
+    left_ -= static_cast<std::uint32_t>(index);
+    return static_cast<std::uint32_t>(index);
+  }
+  // Walks at most `count` children from the current one on, it included.
+  void keep(std::uint32_t count) { left_ = std::min(left_, count); }
 
  private:
   Cursor cursor_;
