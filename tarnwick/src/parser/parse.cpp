@@ -10,6 +10,7 @@
 #include "parser/remove_dummies.h"
 #include "parser/syntax_error.h"
 #include "parser/syntax_tree.h"
+#include "parser/ts_handles.h"
 #include "parser/translate_body.h"
 
 namespace tarnwick {
@@ -107,6 +108,7 @@ std::expected<ParsedFunction, ConversionError> parse_at(std::string_view source,
 std::expected<ParsedFunction, ConversionError> parse_body(TSNode head, TSNode body,
                                                           std::string_view source,
                                                           Coverage coverage) {
+  const Cursor::SpareCursors spares;
   const NodePoolScope pool;  // the tree's nodes are made, and later freed, all together
   auto root = translate_body(body, source, coverage);
   if (!root) return std::unexpected(std::move(root.error()));

@@ -130,7 +130,10 @@ Translation translate_body(TSNode body, std::string_view source, Coverage covera
     workers.reserve(threads - 1);
     for (std::size_t t = 1; t < threads; ++t) {
       try {
-        workers.emplace_back(take_slices);
+        workers.emplace_back([&] {
+          const Cursor::SpareCursors spares;
+          take_slices();
+        });
       } catch (const std::system_error&) {
         break;  // no more threads to be had: those started and this one share the slices
       }

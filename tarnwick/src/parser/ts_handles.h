@@ -29,10 +29,17 @@ class TreePtr {
 // Neither copyable nor movable: copy() makes an independent cursor at the same place.
 class Cursor {
  public:
-  explicit Cursor(TSNode node) : cursor_(spare_cursors().take(node)) {}
+  explicit Cursor(TSNode node)
+      : cursor_(scoped_spare ? scoped_spare->take(node) : ts_tree_cursor_new(node)) {}
   Cursor(const Cursor&) = delete;
   Cursor& operator=(const Cursor&) = delete;
-  ~Cursor() { spare_cursors().give_back(cursor_); }
+  ~Cursor() {
+    if (scoped_spare) {
+      scoped_spare->give_back(cursor_);
+    } else {
+      ts_tree_cursor_delete(&cursor_);
+    }
+  }
 
   Cursor copy() const { return Cursor(ts_tree_cursor_copy(&cursor_)); }
   TSNode node() const { return ts_tree_cursor_current_node(&cursor_); }
@@ -49,8 +56,8 @@ class Cursor {
   }
 
  private:
-  // Cursors released on this thread, kept for the next ones: making a cursor allocates, and the
-  // translation makes one for every block. Released with the thread.
+  // Released cursors kept for the next ones: making a cursor allocates, and the translation
+  // makes one for every block.
   class Spare {
    public:
     Spare() = default;
@@ -78,11 +85,28 @@ class Cursor {
     TSTreeCursor kept_[kKept];
     std::size_t count_ = 0;
   };
-  static Spare& spare_cursors() {
-    thread_local Spare spare;
-    return spare;
-  }
+  // The store of the innermost SpareCursors open on this thread, or null.
+  static inline thread_local constinit Spare* scoped_spare = nullptr;
 
+ public:
+  // While one lives, the cursors released on this thread are kept in it for the next ones, and
+  // released with it; outside one, each cursor is made and released on its own. Not a store
+  // of the thread's own: the first use of such a store on a thread registers its release at the
+  // thread's end, which allocates, and the C library ends the program when that fails, as it
+  // does when memory runs out during a conversion.
+  class SpareCursors {
+   public:
+    SpareCursors() : outer_(scoped_spare) { scoped_spare = &spare_; }
+    SpareCursors(const SpareCursors&) = delete;
+    SpareCursors& operator=(const SpareCursors&) = delete;
+    ~SpareCursors() { scoped_spare = outer_; }
+
+   private:
+    Spare spare_;
+    Spare* outer_;
+  };
+
+ private:
   explicit Cursor(TSTreeCursor cursor) : cursor_(cursor) {}
   TSTreeCursor cursor_;
 };
