@@ -142,7 +142,7 @@ void append_line(std::string& out, std::size_t most, Write write) {
   });
 }
 
-void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) {
+void append_node_line(std::string& out, NodeIndex i, NodeView node) {
   using Kind = GraphNodeType::Kind;
   const bool choice = node.kind == Kind::Choice;
   const bool labelled = choice || node.kind == Kind::Node;

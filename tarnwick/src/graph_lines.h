@@ -30,8 +30,8 @@ std::expected<std::string, ConversionError> append_graph_lines(const Graph& grap
                                                                EdgeLine edge_line) {
   const NodeIndex slots = graph.node_slots();  // read once: writing a line may alias anything
   for (NodeIndex i = 0; i < slots; ++i) {
-    const GraphNodeType* node = graph.node(i);
-    if (node == nullptr) continue;
+    const std::optional<NodeView> node = graph.node(i);
+    if (!node) continue;
     if (node->kind == GraphNodeType::Kind::Dummy)
       return std::unexpected(
           make_error(error::UnexpectedDummyGraphNode{std::make_shared<const Graph>(graph)}));

@@ -39,7 +39,7 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
-void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) {
+void append_node_line(std::string& out, NodeIndex i, NodeView node) {
   using Kind = GraphNodeType::Kind;
   out += 'D';
   append_index(out, i);

@@ -68,7 +68,7 @@ void append_verbatim(std::string& out, std::string_view text) {
   } while (true);
 }
 
-void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) {
+void append_node_line(std::string& out, NodeIndex i, NodeView node) {
   using Kind = GraphNodeType::Kind;
   out += "\\node[draw] (D";
   append_index(out, i);

@@ -10,14 +10,14 @@
 namespace tarnwick {
 
 // Picks the nodes one phase of the clean-up bypasses.
-using NodePicker = bool (*)(const GraphNodeType&);
+using NodePicker = bool (*)(NodeView);
 
 // True for the auxiliary junctions the builder adds.
-inline bool is_junction(const GraphNodeType& node) {
+inline bool is_junction(NodeView node) {
   return node.kind == GraphNodeType::Kind::Dummy;
 }
 // True for a statement box without text (a for-loop's missing initializer or update).
-inline bool is_empty_box(const GraphNodeType& node) {
+inline bool is_empty_box(NodeView node) {
   return node.kind == GraphNodeType::Kind::Node && node.text.empty();
 }
 

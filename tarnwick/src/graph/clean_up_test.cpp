@@ -112,7 +112,7 @@ Graph random_graph(std::mt19937& random) {
     return chance(8) ? from : static_cast<NodeIndex>(random() % n);
   };
   for (NodeIndex i = 0; i < static_cast<NodeIndex>(n); ++i) {
-    const GraphNodeType& node = *g.node(i);
+    const NodeView node = *g.node(i);
     if (node.kind == GraphNodeType::Kind::Choice) {
       edges.push_back({i, target(i), EdgeType::branch(true)});
       edges.push_back({i, target(i), EdgeType::branch(false)});

@@ -15,7 +15,7 @@ using ::testing::ElementsAre;
 
 std::vector<NodeIndex> node_indices(const Graph& g) {
   std::vector<NodeIndex> out;
-  g.for_each_node([&](NodeIndex i, const GraphNodeType&) { out.push_back(i); });
+  g.for_each_node([&](NodeIndex i, NodeView) { out.push_back(i); });
   return out;
 }
 std::vector<EdgeIndex> edge_indices(const Graph& g) {
@@ -51,8 +51,8 @@ TEST(Graph, RemovedNodeLeavesItsSlotAndOtherIndicesStay) {
   EXPECT_EQ(g.add_node(GraphNodeType::begin()), 0u);
   EXPECT_EQ(g.add_node(GraphNodeType::end()), 1u);
   g.remove_node(0);
-  EXPECT_EQ(g.node(0), nullptr);
-  ASSERT_NE(g.node(1), nullptr);
+  EXPECT_EQ(g.node(0), std::nullopt);
+  ASSERT_NE(g.node(1), std::nullopt);
   EXPECT_EQ(g.node(1)->kind, GraphNodeType::Kind::End);
   EXPECT_THAT(node_indices(g), ElementsAre(1));
   EXPECT_EQ(g.node_slots(), 2u);
@@ -141,7 +141,7 @@ TEST(Graph, CopyKeepsVacantSlotsAndReuseOrder) {
   EXPECT_EQ(copy.add_node(GraphNodeType::end()), g.add_node(GraphNodeType::end()));
   EXPECT_EQ(add_edges(copy, 3), add_edges(g, 3));
   copy.remove_node(0);
-  EXPECT_NE(g.node(0), nullptr);  // the copy is independent
+  EXPECT_NE(g.node(0), std::nullopt);  // the copy is independent
 }
 
 // A graph rebuilt from its layout is the same graph, reuse order included.
