@@ -12,6 +12,7 @@ Graph& Graph::operator=(Graph&& other) noexcept {
   free_node_ = std::exchange(other.free_node_, kNone);
   free_edge_ = std::exchange(other.free_edge_, kNone);
   node_count_ = std::exchange(other.node_count_, 0);
+  edge_count_ = std::exchange(other.edge_count_, 0);
   return *this;
 }
 
@@ -64,6 +65,7 @@ EdgeIndex Graph::add_edge(NodeIndex source, NodeIndex target, EdgeType weight) {
   from.first_out = index;
   if (slot.next_in != kNone) edges_[slot.next_in].prev_in = index;
   to.first_in = index;
+  ++edge_count_;
   return index;
 }
 
@@ -84,6 +86,7 @@ void Graph::remove_edge(EdgeIndex index) {
   slot = EdgeSlot{};
   slot.next_out = free_edge_;
   free_edge_ = index;
+  --edge_count_;
 }
 
 void Graph::remove_node(NodeIndex index) {
@@ -121,7 +124,9 @@ Graph Graph::from_layout(const GraphLayout& layout) {
   g.nodes_.resize(layout.nodes.size());
   g.edges_.resize(layout.edges.size());
   for (EdgeIndex i = 0; i < layout.edges.size(); ++i) {
-    if (layout.edges[i]) g.edges_[i] = EdgeSlot{*layout.edges[i]};
+    if (!layout.edges[i]) continue;
+    g.edges_[i] = EdgeSlot{*layout.edges[i]};
+    ++g.edge_count_;
   }
   // Links one list through the given next/prev fields and returns its head.
   auto link = [&g](const std::vector<EdgeIndex>& list, EdgeIndex EdgeSlot::*next,

@@ -124,6 +124,9 @@ class Graph {
   std::uint32_t node_slots() const { return static_cast<std::uint32_t>(nodes_.size()); }
   std::uint32_t edge_slots() const { return static_cast<std::uint32_t>(edges_.size()); }
   std::uint32_t node_count() const { return node_count_; }
+  std::uint32_t edge_count() const { return edge_count_; }
+  // The bytes of text the graph holds for its nodes, at least those of the nodes present.
+  std::size_t text_bytes() const { return texts_.size(); }
 
   bool has_incoming(NodeIndex node) const { return nodes_[node].first_in != kNone; }
 
@@ -196,6 +199,7 @@ class Graph {
   NodeIndex free_node_ = kNone;  // most recently vacated node slot
   EdgeIndex free_edge_ = kNone;  // most recently vacated edge slot
   std::uint32_t node_count_ = 0;
+  std::uint32_t edge_count_ = 0;
 };
 
 }  // namespace tarnwick
