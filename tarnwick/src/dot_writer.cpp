@@ -146,8 +146,8 @@ void append_node_line(std::string& out, NodeIndex i, NodeView node) {
   using Kind = GraphNodeType::Kind;
   const bool choice = node.kind == Kind::Choice;
   const bool labelled = choice || node.kind == Kind::Node;
-  const bool whole = !labelled || node.text.size() <= kShortLabel;
-  append_line(out, kMaxFixedLine + (whole && labelled ? 2 * node.text.size() : 0),
+  const bool whole = !labelled || node.text().size() <= kShortLabel;
+  append_line(out, kMaxFixedLine + (whole && labelled ? 2 * node.text().size() : 0),
               [&](LineWriter& line) {
                 if (node.kind == Kind::End) line.put("{rank = sink; ");
                 line.put("D");
@@ -163,7 +163,7 @@ void append_node_line(std::string& out, NodeIndex i, NodeView node) {
                   case Kind::Choice:
                     line.put(choice ? " [shape=diamond, label=\"" : " [shape=box, label=\"");
                     if (!whole) return;
-                    line.put_short_label(node.text);
+                    line.put_short_label(node.text());
                     line.put(choice ? "?\"];\n" : "\"];\n");
                     return;
                   case Kind::Dummy:  // refused before any line is written
@@ -172,7 +172,7 @@ void append_node_line(std::string& out, NodeIndex i, NodeView node) {
               });
   if (whole) return;
   LabelWriter label(out);
-  label.append(node.text);
+  label.append(node.text());
   if (choice) label.append("?");
   out += "\"];\n";
 }

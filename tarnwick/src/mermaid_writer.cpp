@@ -52,12 +52,12 @@ void append_node_line(std::string& out, NodeIndex i, NodeView node) {
       break;
     case Kind::Node:
       out += "[\"";
-      append_escaped(out, node.text);
+      append_escaped(out, node.text());
       out += "\"]\n";
       break;
     case Kind::Choice:
       out += "{\"";
-      append_escaped(out, node.text);
+      append_escaped(out, node.text());
       out += "?\"}\n";
       break;
     case Kind::Dummy:  // refused before any line is written

@@ -88,7 +88,7 @@ void append_node_line(std::string& out, NodeIndex i, NodeView node) {
     case Kind::Dummy:  // refused before any line is written
       return;
   }
-  append_verbatim(out, node.text);
+  append_verbatim(out, node.text());
   out += " };\n";
 }
 

@@ -108,7 +108,7 @@ std::string_view kind_name(GraphNodeType::Kind kind) {
 std::string debug_name(NodeView node) {
   std::string name(kind_name(node.kind));
   if (node.kind == GraphNodeType::Kind::Node || node.kind == GraphNodeType::Kind::Choice)
-    name += "(" + quoted(node.text) + ")";
+    name += "(" + quoted(node.text()) + ")";
   return name;
 }
 

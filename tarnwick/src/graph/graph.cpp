@@ -24,8 +24,8 @@ void Graph::reserve(std::uint32_t nodes, std::uint32_t edges) {
 void Graph::hold(NodeSlot& slot, NodeView weight) {
   slot.kind = weight.kind;
   slot.text_at = texts_.size();
-  slot.text_size = static_cast<std::uint32_t>(weight.text.size());
-  texts_ += weight.text;
+  slot.text_size = static_cast<std::uint32_t>(weight.text().size());
+  if (slot.text_size != 0) texts_ += weight.text();  // most nodes are junctions
 }
 
 NodeIndex Graph::add_node(NodeView weight) {
@@ -108,7 +108,7 @@ GraphLayout Graph::layout() const {
   for (NodeIndex i = 0; i < nodes_.size(); ++i) {
     if (nodes_[i].vacant()) continue;  // no edges; its first link is the free list's
     const NodeView node = view(nodes_[i]);
-    out.nodes[i] = GraphNodeType{node.kind, std::string(node.text)};
+    out.nodes[i] = GraphNodeType{node.kind, std::string(node.text())};
     for_each_incoming(i, [&](EdgeIndex e, const GraphEdge&) { out.incoming[i].push_back(e); });
     for_each_outgoing(i, [&](EdgeIndex e, const GraphEdge&) { out.outgoing[i].push_back(e); });
   }

@@ -36,16 +36,26 @@ struct GraphNodeType {
 };
 
 // A node's kind and text as a graph holds them, its text in the graph's own store (valid until
-// the graph changes), or seen through a GraphNodeType.
-struct NodeView {
-  GraphNodeType::Kind kind;
-  std::string_view text;  // Node and Choice only
-
+// the graph changes), or seen through a GraphNodeType. Two words, so that it is passed in
+// registers.
+class NodeView {
+ public:
   constexpr NodeView(GraphNodeType::Kind kind, std::string_view text = {})
-      : kind(kind), text(text) {}
-  NodeView(const GraphNodeType& node) : kind(node.kind), text(node.text) {}  // NOLINT: a view
-  bool operator==(const NodeView&) const = default;
+      : kind(kind), text_size_(static_cast<std::uint32_t>(text.size())), text_(text.data()) {}
+  NodeView(const GraphNodeType& node) : NodeView(node.kind, node.text) {}  // NOLINT: a view
+  // Node and Choice only.
+  std::string_view text() const { return {text_, text_size_}; }
+  bool operator==(const NodeView& other) const {
+    return kind == other.kind && text() == other.text();
+  }
+
+  GraphNodeType::Kind kind;
+
+ private:
+  std::uint32_t text_size_;
+  const char* text_;
 };
+static_assert(sizeof(NodeView) == 16);
 
 // The weight of an edge: unconditional flow, or one exit of a decision.
 struct EdgeType {

@@ -10,7 +10,7 @@ bool has_text(NodeView node) {
 }
 
 std::string text_of(NodeView node) {
-  return std::string(has_text(node) ? node.text : kind_name(node.kind));
+  return std::string(has_text(node) ? node.text() : kind_name(node.kind));
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ std::vector<std::string> node_list(const Graph& graph) {
   std::vector<std::string> lines;
   graph.for_each_node([&](NodeIndex i, NodeView node) {
     std::string line = std::to_string(i) + " " + std::string(kind_name(node.kind));
-    if (has_text(node)) line.append(" ").append(node.text);
+    if (has_text(node)) line.append(" ").append(node.text());
     lines.push_back(std::move(line));
   });
   return lines;

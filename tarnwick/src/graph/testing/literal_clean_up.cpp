@@ -16,8 +16,8 @@ std::optional<NodeIndex> first_node(const Graph& graph, Pick pick) {
   return std::nullopt;
 }
 
-std::expected<void, ConversionError> bypass_each(Graph& graph, bool (*wanted)(NodeView)) {
-  auto pick = [wanted](NodeIndex, NodeView node) { return wanted(node); };
+std::expected<void, ConversionError> bypass_each(Graph& graph, bool (*wanted)(const NodeView&)) {
+  auto pick = [wanted](NodeIndex, const NodeView& node) { return wanted(node); };
   while (auto node = first_node(graph, pick)) {
     if (auto done = bypass(graph, *node); !done) return done;
   }
@@ -27,7 +27,7 @@ std::expected<void, ConversionError> bypass_each(Graph& graph, bool (*wanted)(No
 }  // namespace
 
 std::expected<void, ConversionError> literal_clean_up(Graph& graph) {
-  auto unreached = [&graph](NodeIndex i, NodeView node) {
+  auto unreached = [&graph](NodeIndex i, const NodeView& node) {
     return is_junction(node) && !graph.has_incoming(i);
   };
   while (auto junction = first_node(graph, unreached)) graph.remove_node(*junction);
