@@ -142,12 +142,12 @@ void append_line(std::string& out, std::size_t most, Write write) {
   });
 }
 
-void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) {
+void append_node_line(std::string& out, NodeIndex i, NodeView node) {
   using Kind = GraphNodeType::Kind;
   const bool choice = node.kind == Kind::Choice;
   const bool labelled = choice || node.kind == Kind::Node;
-  const bool whole = !labelled || node.text.size() <= kShortLabel;
-  append_line(out, kMaxFixedLine + (whole && labelled ? 2 * node.text.size() : 0),
+  const bool whole = !labelled || node.text().size() <= kShortLabel;
+  append_line(out, kMaxFixedLine + (whole && labelled ? 2 * node.text().size() : 0),
               [&](LineWriter& line) {
                 if (node.kind == Kind::End) line.put("{rank = sink; ");
                 line.put("D");
@@ -163,7 +163,7 @@ void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) 
                   case Kind::Choice:
                     line.put(choice ? " [shape=diamond, label=\"" : " [shape=box, label=\"");
                     if (!whole) return;
-                    line.put_short_label(node.text);
+                    line.put_short_label(node.text());
                     line.put(choice ? "?\"];\n" : "\"];\n");
                     return;
                   case Kind::Dummy:  // refused before any line is written
@@ -172,7 +172,7 @@ void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) 
               });
   if (whole) return;
   LabelWriter label(out);
-  label.append(node.text);
+  label.append(node.text());
   if (choice) label.append("?");
   out += "\"];\n";
 }
@@ -190,11 +190,25 @@ void append_edge_line(std::string& out, const GraphEdge& edge) {
   });
 }
 
+// The size of the text when no label needs a byte escaped or a cut: the two terminals' lines
+// at their longest, every other node's as a decision's with its text as the label and every
+// edge's as a branch's. Reserved at once, so that the text is not copied over and over as it
+// grows (7.7 MB at 100,000 statements); labels with quotes or backslashes grow it as before.
+std::size_t expected_size(const Graph& graph) {
+  std::size_t digits = 1;  // of the highest node index
+  for (NodeIndex i = graph.node_slots(); i >= 10; i /= 10) ++digits;
+  constexpr std::size_t kDecisionLine =
+      std::string_view("D [shape=diamond, label=\"?\"];\n").size();
+  constexpr std::size_t kBranchLine = std::string_view("D:s -> D:n [xlabel=Y];\n").size();
+  return 3 * kMaxFixedLine + std::size_t{graph.node_count()} * (kDecisionLine + digits) +
+         graph.text_bytes() + std::size_t{graph.edge_count()} * (kBranchLine + 2 * digits);
+}
+
 }  // namespace
 
 std::expected<std::string, ConversionError> write_dot(const Graph& graph, bool curly) {
   std::string out;
-  out.reserve(kHeader.size());
+  out.reserve(expected_size(graph));
   out += kHeader;
   if (!curly) out += "graph [splines=polyline];\n";
   auto text = append_graph_lines(graph, std::move(out), append_node_line, append_edge_line);

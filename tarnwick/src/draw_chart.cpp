@@ -15,7 +15,7 @@ std::vector<ChartNode> chart_nodes(const Graph& graph, const std::vector<ByteRan
                                    const NodeSourcesRequest& request) {
   std::vector<ChartNode> nodes;
   nodes.reserve(graph.node_count());
-  graph.for_each_node([&](NodeIndex i, const GraphNodeType& node) {
+  graph.for_each_node([&](NodeIndex i, NodeView node) {
     SourceRange range;
     if (node.kind == GraphNodeType::Kind::Begin) {
       range = request.head;

@@ -28,15 +28,16 @@ template <class NodeLine, class EdgeLine>
 std::expected<std::string, ConversionError> append_graph_lines(const Graph& graph, std::string out,
                                                                NodeLine node_line,
                                                                EdgeLine edge_line) {
-  const NodeIndex slots = graph.node_slots();  // read once: writing a line may alias anything
-  for (NodeIndex i = 0; i < slots; ++i) {
-    const GraphNodeType* node = graph.node(i);
-    if (node == nullptr) continue;
-    if (node->kind == GraphNodeType::Kind::Dummy)
-      return std::unexpected(
-          make_error(error::UnexpectedDummyGraphNode{std::make_shared<const Graph>(graph)}));
-    node_line(out, i, *node);
-  }
+  // A junction stops the writing; the pass over the slots goes on, a check of each kind, as
+  // it hands each node over in registers.
+  bool junction_left = false;
+  graph.for_each_node([&](NodeIndex i, NodeView node) {
+    junction_left = junction_left || node.kind == GraphNodeType::Kind::Dummy;
+    if (!junction_left) node_line(out, i, node);
+  });
+  if (junction_left)
+    return std::unexpected(
+        make_error(error::UnexpectedDummyGraphNode{std::make_shared<const Graph>(graph)}));
   graph.for_each_edge([&](EdgeIndex, const GraphEdge& edge) { edge_line(out, edge); });
   return out;
 }

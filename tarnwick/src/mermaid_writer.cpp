@@ -39,7 +39,7 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
-void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) {
+void append_node_line(std::string& out, NodeIndex i, NodeView node) {
   using Kind = GraphNodeType::Kind;
   out += 'D';
   append_index(out, i);
@@ -52,12 +52,12 @@ void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) 
       break;
     case Kind::Node:
       out += "[\"";
-      append_escaped(out, node.text);
+      append_escaped(out, node.text());
       out += "\"]\n";
       break;
     case Kind::Choice:
       out += "{\"";
-      append_escaped(out, node.text);
+      append_escaped(out, node.text());
       out += "?\"}\n";
       break;
     case Kind::Dummy:  // refused before any line is written

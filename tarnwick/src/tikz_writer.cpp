@@ -68,7 +68,7 @@ void append_verbatim(std::string& out, std::string_view text) {
   } while (true);
 }
 
-void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) {
+void append_node_line(std::string& out, NodeIndex i, NodeView node) {
   using Kind = GraphNodeType::Kind;
   out += "\\node[draw] (D";
   append_index(out, i);
@@ -88,7 +88,7 @@ void append_node_line(std::string& out, NodeIndex i, const GraphNodeType& node) 
     case Kind::Dummy:  // refused before any line is written
       return;
   }
-  append_verbatim(out, node.text);
+  append_verbatim(out, node.text());
   out += " };\n";
 }
 

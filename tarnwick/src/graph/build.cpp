@@ -18,7 +18,7 @@ using Built = std::expected<void, ConversionError>;
 // A box with `text`, showing `statement`, entered from ctx.local_source and leading to `exit`.
 Built build_box(const AstNode& statement, const std::string& text, NodeIndex exit,
                 GraphContext& ctx) {
-  NodeIndex box = ctx.graph.add_node(GraphNodeType::node(text));
+  NodeIndex box = ctx.graph.add_node({GraphNodeType::Kind::Node, text});
   ctx.note_source(box, statement.range);
   ctx.graph.add_edge(ctx.local_source, box, EdgeType::normal());
   ctx.graph.add_edge(box, exit, EdgeType::normal());
@@ -47,7 +47,7 @@ Built build_compound(const ast::Compound& block, GraphContext& ctx) {
 // Without an else branch the false exit goes straight to the successor, not through the join.
 Built build_if(const ast::If& branch, GraphContext& ctx) {
   Graph& graph = ctx.graph;
-  NodeIndex choice = graph.add_node(GraphNodeType::choice(branch.condition));
+  NodeIndex choice = graph.add_node({GraphNodeType::Kind::Choice, branch.condition});
   ctx.note_source(choice, condition_range(branch));
   NodeIndex consequence = graph.add_node(GraphNodeType::dummy());
   NodeIndex join = graph.add_node(GraphNodeType::dummy());

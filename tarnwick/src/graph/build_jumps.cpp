@@ -13,7 +13,7 @@ template <class K>
 std::expected<void, ConversionError> build_jump(const AstNode& statement, const std::string& text,
                                                 std::optional<NodeIndex> target,
                                                 GraphContext& ctx) {
-  NodeIndex box = ctx.graph.add_node(GraphNodeType::node(text));
+  NodeIndex box = ctx.graph.add_node({GraphNodeType::Kind::Node, text});
   ctx.note_source(box, statement.range);
   ctx.graph.add_edge(ctx.local_source, box, EdgeType::normal());
   if (!target) return std::unexpected(ctx.statement_error<K>(statement));

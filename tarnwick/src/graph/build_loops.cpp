@@ -23,7 +23,7 @@ namespace {
 Built build_test_first(const std::string& condition, ByteRange shown, const AstNode& body,
                        GraphContext& ctx) {
   Graph& graph = ctx.graph;
-  NodeIndex choice = graph.add_node(GraphNodeType::choice(condition));
+  NodeIndex choice = graph.add_node({GraphNodeType::Kind::Choice, condition});
   ctx.note_source(choice, shown);
   NodeIndex entry = graph.add_node(GraphNodeType::dummy());
   NodeIndex exit = graph.add_node(GraphNodeType::dummy());
@@ -50,7 +50,7 @@ Built build_do_while(const ast::DoWhile& loop, GraphContext& ctx) {
   Graph& graph = ctx.graph;
   NodeIndex entry = graph.add_node(GraphNodeType::dummy());
   NodeIndex exit = graph.add_node(GraphNodeType::dummy());
-  NodeIndex choice = graph.add_node(GraphNodeType::choice(loop.condition));
+  NodeIndex choice = graph.add_node({GraphNodeType::Kind::Choice, loop.condition});
   ctx.note_source(choice, condition_range(loop));
   graph.add_edge(ctx.local_source, entry, EdgeType::normal());
   graph.add_edge(exit, choice, EdgeType::normal());
@@ -64,9 +64,9 @@ Built build_for(const ast::For& loop, GraphContext& ctx) {
   Graph& graph = ctx.graph;
   NodeIndex entry = graph.add_node(GraphNodeType::dummy());
   NodeIndex exit = graph.add_node(GraphNodeType::dummy());
-  NodeIndex choice = graph.add_node(GraphNodeType::choice(loop.condition()));
-  NodeIndex initializer = graph.add_node(GraphNodeType::node(loop.initializer()));
-  NodeIndex update = graph.add_node(GraphNodeType::node(loop.update()));
+  NodeIndex choice = graph.add_node({GraphNodeType::Kind::Choice, loop.condition()});
+  NodeIndex initializer = graph.add_node({GraphNodeType::Kind::Node, loop.initializer()});
+  NodeIndex update = graph.add_node({GraphNodeType::Kind::Node, loop.update()});
   ctx.note_source(choice, loop.places().condition);
   ctx.note_source(initializer, loop.places().initializer);
   ctx.note_source(update, loop.places().update);

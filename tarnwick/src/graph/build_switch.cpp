@@ -24,7 +24,8 @@ NodeIndex build_switch_chain(Graph& graph, const std::string& condition,
   std::vector<NodeIndex> comparisons;
   comparisons.reserve(values.size());
   for (const Label* value : values) {
-    NodeIndex comparison = graph.add_node(GraphNodeType::choice(condition + " == " + value->text));
+    NodeIndex comparison =
+        graph.add_node({GraphNodeType::Kind::Choice, condition + " == " + value->text});
     if (node_sources)
       note_source(*node_sources, comparison, {value->offset, value->offset + value->text.size()});
     graph.add_edge(comparison, scope.at(value->text), EdgeType::branch(true));

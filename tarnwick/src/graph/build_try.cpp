@@ -13,7 +13,7 @@ std::expected<void, ConversionError> build_try(const ast::Try& attempt, GraphCon
   NodeIndex previous = exit;
   EdgeType onward = EdgeType::normal();
   for (const ast::Handler& handler : attempt.handlers) {
-    NodeIndex choice = graph.add_node(GraphNodeType::choice(handler.clause));
+    NodeIndex choice = graph.add_node({GraphNodeType::Kind::Choice, handler.clause});
     ctx.note_source(choice, {handler.clause_at, handler.clause_at + handler.clause.size()});
     NodeIndex handler_entry = graph.add_node(GraphNodeType::dummy());
     graph.add_edge(previous, choice, onward);

@@ -9,16 +9,17 @@
 
 namespace tarnwick {
 
-// Picks the nodes one phase of the clean-up bypasses.
-using NodePicker = bool (*)(const GraphNodeType&);
+// Picks the nodes one phase of the clean-up bypasses. It takes the view by reference, as the
+// callers hold it in memory and a picker reads one field of it.
+using NodePicker = bool (*)(const NodeView&);
 
 // True for the auxiliary junctions the builder adds.
-inline bool is_junction(const GraphNodeType& node) {
+inline bool is_junction(const NodeView& node) {
   return node.kind == GraphNodeType::Kind::Dummy;
 }
 // True for a statement box without text (a for-loop's missing initializer or update).
-inline bool is_empty_box(const GraphNodeType& node) {
-  return node.kind == GraphNodeType::Kind::Node && node.text.empty();
+inline bool is_empty_box(const NodeView& node) {
+  return node.kind == GraphNodeType::Kind::Node && node.text().empty();
 }
 
 // Re-links every predecessor of `node` (incoming list order, edge kinds kept) to its single

@@ -29,7 +29,7 @@ void remove_unreached_junctions(Graph& graph, std::vector<NodeIndex> unreached) 
                             [&](EdgeIndex, const GraphEdge& e) { successors.push_back(e.target); });
     graph.remove_node(junction);
     for (NodeIndex next : successors) {
-      const GraphNodeType* node = graph.node(next);
+      const std::optional<NodeView> node = graph.node(next);
       if (node && is_junction(*node) && !graph.has_incoming(next)) heap.push(next);
     }
   }
@@ -64,7 +64,7 @@ std::expected<void, ConversionError> clean_up(Graph& graph, std::uint64_t eager_
   // the slots are not read again in full (they are many times the lists).
   std::vector<NodeIndex> unreached;
   std::vector<NodeIndex> picked[2];
-  graph.for_each_node([&](NodeIndex i, const GraphNodeType& node) {
+  graph.for_each_node([&](NodeIndex i, NodeView node) {
     if (is_junction(node)) {
       picked[0].push_back(i);
       if (!graph.has_incoming(i)) unreached.push_back(i);

@@ -112,12 +112,12 @@ Graph random_graph(std::mt19937& random) {
     return chance(8) ? from : static_cast<NodeIndex>(random() % n);
   };
   for (NodeIndex i = 0; i < static_cast<NodeIndex>(n); ++i) {
-    const GraphNodeType& node = *g.node(i);
+    const NodeView node = *g.node(i);
     if (node.kind == GraphNodeType::Kind::Choice) {
       edges.push_back({i, target(i), EdgeType::branch(true)});
       edges.push_back({i, target(i), EdgeType::branch(false)});
     } else if (node.kind != GraphNodeType::Kind::End) {
-      bool broken = (node.kind == GraphNodeType::Kind::Dummy || node.text.empty()) && chance(6);
+      bool broken = (node.kind == GraphNodeType::Kind::Dummy || node.text().empty()) && chance(6);
       int successors = broken ? static_cast<int>(random() % 3) * 1 : 1;
       if (successors == 1 && broken) successors = 2;
       for (int k = 0; k < successors; ++k) edges.push_back({i, target(i), EdgeType::normal()});

@@ -68,7 +68,7 @@ void append_char(std::string& out, utf8proc_int32_t c) {
 
 // The text between double quotes with the escapes above. Texts are UTF-8; should a byte not
 // decode, it stands as U+FFFD so that the listing never fails.
-std::string quoted(const std::string& text) {
+std::string quoted(std::string_view text) {
   std::string out = "\"";
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
@@ -105,10 +105,10 @@ std::string_view kind_name(GraphNodeType::Kind kind) {
   return {};
 }
 
-std::string debug_name(const GraphNodeType& node) {
+std::string debug_name(NodeView node) {
   std::string name(kind_name(node.kind));
   if (node.kind == GraphNodeType::Kind::Node || node.kind == GraphNodeType::Kind::Choice)
-    name += "(" + quoted(node.text) + ")";
+    name += "(" + quoted(node.text()) + ")";
   return name;
 }
 

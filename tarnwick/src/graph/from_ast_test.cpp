@@ -266,7 +266,7 @@ TEST_P(BrokenJunction, FailsWithTheJunctionAndItsSuccessors) {
   ASSERT_NE(e, nullptr) << graph.error().message();
   EXPECT_EQ(e->node, GetParam().node);
   EXPECT_EQ(e->neighbors, GetParam().neighbors);
-  ASSERT_NE(e->graph->node(e->node), nullptr);  // the copy is taken before the junction goes
+  ASSERT_NE(e->graph->node(e->node), std::nullopt);  // the copy is taken before the junction goes
 }
 
 INSTANTIATE_TEST_SUITE_P(Graph, BrokenJunction,

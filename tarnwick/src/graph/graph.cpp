@@ -1,7 +1,6 @@
 #include "graph/graph.h"
 
 #include <cassert>
-#include <memory>
 
 namespace tarnwick {
 
@@ -9,9 +8,11 @@ Graph& Graph::operator=(Graph&& other) noexcept {
   if (this == &other) return *this;
   nodes_ = std::exchange(other.nodes_, {});
   edges_ = std::exchange(other.edges_, {});
+  texts_ = std::exchange(other.texts_, {});
   free_node_ = std::exchange(other.free_node_, kNone);
   free_edge_ = std::exchange(other.free_edge_, kNone);
   node_count_ = std::exchange(other.node_count_, 0);
+  edge_count_ = std::exchange(other.edge_count_, 0);
   return *this;
 }
 
@@ -20,18 +21,24 @@ void Graph::reserve(std::uint32_t nodes, std::uint32_t edges) {
   edges_.reserve(edges);
 }
 
-NodeIndex Graph::add_node(GraphNodeType weight) {
+void Graph::hold(NodeSlot& slot, NodeView weight) {
+  slot.kind = weight.kind;
+  slot.text_at = texts_.size();
+  slot.text_size = static_cast<std::uint32_t>(weight.text().size());
+  if (slot.text_size != 0) texts_ += weight.text();  // most nodes are junctions
+}
+
+NodeIndex Graph::add_node(NodeView weight) {
   NodeIndex index;
   if (free_node_ != kNone) {
     index = free_node_;
-    NodeSlot& slot = nodes_[index];
-    free_node_ = slot.first_out;
-    slot.first_out = kNone;
-    slot.weight = std::move(weight);
+    free_node_ = nodes_[index].first_out;
   } else {
     index = static_cast<NodeIndex>(nodes_.size());
-    nodes_.emplace_back(std::move(weight));
+    nodes_.emplace_back();
   }
+  nodes_[index].first_out = kNone;
+  hold(nodes_[index], weight);
   ++node_count_;
   return index;
 }
@@ -58,6 +65,7 @@ EdgeIndex Graph::add_edge(NodeIndex source, NodeIndex target, EdgeType weight) {
   from.first_out = index;
   if (slot.next_in != kNone) edges_[slot.next_in].prev_in = index;
   to.first_in = index;
+  ++edge_count_;
   return index;
 }
 
@@ -78,6 +86,7 @@ void Graph::remove_edge(EdgeIndex index) {
   slot = EdgeSlot{};
   slot.next_out = free_edge_;
   free_edge_ = index;
+  --edge_count_;
 }
 
 void Graph::remove_node(NodeIndex index) {
@@ -85,9 +94,7 @@ void Graph::remove_node(NodeIndex index) {
   while (nodes_[index].first_out != kNone) remove_edge(nodes_[index].first_out);
   while (nodes_[index].first_in != kNone) remove_edge(nodes_[index].first_in);
   NodeSlot& slot = nodes_[index];
-  slot.weight.kind = kVacantKind;
-  std::destroy_at(&slot.weight.text);  // its memory goes now
-  std::construct_at(&slot.weight.text);
+  slot.kind = kVacantKind;
   slot.first_out = free_node_;
   free_node_ = index;
   --node_count_;
@@ -100,7 +107,8 @@ GraphLayout Graph::layout() const {
   out.outgoing.resize(nodes_.size());
   for (NodeIndex i = 0; i < nodes_.size(); ++i) {
     if (nodes_[i].vacant()) continue;  // no edges; its first link is the free list's
-    out.nodes[i] = nodes_[i].weight;
+    const NodeView node = view(nodes_[i]);
+    out.nodes[i] = GraphNodeType{node.kind, std::string(node.text())};
     for_each_incoming(i, [&](EdgeIndex e, const GraphEdge&) { out.incoming[i].push_back(e); });
     for_each_outgoing(i, [&](EdgeIndex e, const GraphEdge&) { out.outgoing[i].push_back(e); });
   }
@@ -116,7 +124,9 @@ Graph Graph::from_layout(const GraphLayout& layout) {
   g.nodes_.resize(layout.nodes.size());
   g.edges_.resize(layout.edges.size());
   for (EdgeIndex i = 0; i < layout.edges.size(); ++i) {
-    if (layout.edges[i]) g.edges_[i] = EdgeSlot{*layout.edges[i]};
+    if (!layout.edges[i]) continue;
+    g.edges_[i] = EdgeSlot{*layout.edges[i]};
+    ++g.edge_count_;
   }
   // Links one list through the given next/prev fields and returns its head.
   auto link = [&g](const std::vector<EdgeIndex>& list, EdgeIndex EdgeSlot::*next,
@@ -131,7 +141,7 @@ Graph Graph::from_layout(const GraphLayout& layout) {
   for (NodeIndex i = 0; i < layout.nodes.size(); ++i) {
     NodeSlot& slot = g.nodes_[i];
     if (layout.nodes[i]) {
-      slot.weight = *layout.nodes[i];
+      g.hold(slot, *layout.nodes[i]);
       ++g.node_count_;
     }
     slot.first_in = link(layout.incoming[i], &EdgeSlot::next_in, &EdgeSlot::prev_in);

@@ -35,6 +35,28 @@ struct GraphNodeType {
   bool operator==(const GraphNodeType&) const = default;
 };
 
+// A node's kind and text as a graph holds them, its text in the graph's own store (valid until
+// the graph changes), or seen through a GraphNodeType. Two words, so that it is passed in
+// registers.
+class NodeView {
+ public:
+  constexpr NodeView(GraphNodeType::Kind kind, std::string_view text = {})
+      : kind(kind), text_size_(static_cast<std::uint32_t>(text.size())), text_(text.data()) {}
+  NodeView(const GraphNodeType& node) : NodeView(node.kind, node.text) {}  // NOLINT: a view
+  // Node and Choice only.
+  std::string_view text() const { return {text_, text_size_}; }
+  bool operator==(const NodeView& other) const {
+    return kind == other.kind && text() == other.text();
+  }
+
+  GraphNodeType::Kind kind;
+
+ private:
+  std::uint32_t text_size_;
+  const char* text_;
+};
+static_assert(sizeof(NodeView) == 16);
+
 // The weight of an edge: unconditional flow, or one exit of a decision.
 struct EdgeType {
   enum class Kind : std::uint8_t { Branch, Normal };
@@ -50,7 +72,7 @@ struct EdgeType {
 std::string_view kind_name(GraphNodeType::Kind kind);
 
 // The debug names used by the graph dump: "Dummy", "Node(\"text\")", "Branch(true)", ...
-std::string debug_name(const GraphNodeType& node);
+std::string debug_name(NodeView node);
 std::string debug_name(const EdgeType& edge);
 
 struct GraphEdge {
@@ -93,18 +115,18 @@ class Graph {
   // nothing.
   void reserve(std::uint32_t nodes, std::uint32_t edges);
 
-  // Adds a node and returns its index.
-  NodeIndex add_node(GraphNodeType weight);
+  // Adds a node, copying its text, and returns its index.
+  NodeIndex add_node(NodeView weight);
   // Adds an edge between two present nodes and returns its index.
   EdgeIndex add_edge(NodeIndex source, NodeIndex target, EdgeType weight);
   // Removes a present node with all its edges.
   void remove_node(NodeIndex node);
 
-  // The node or edge in a slot, or null when the slot is vacant or out of range.
+  // The node or edge in a slot, or none (null) when the slot is vacant or out of range.
   // Inline, as every pass over the slots asks for each of them.
-  const GraphNodeType* node(NodeIndex index) const {
-    if (index >= nodes_.size() || nodes_[index].vacant()) return nullptr;
-    return &nodes_[index].weight;
+  std::optional<NodeView> node(NodeIndex index) const {
+    if (index >= nodes_.size() || nodes_[index].vacant()) return std::nullopt;
+    return view(nodes_[index]);
   }
   const GraphEdge* edge(EdgeIndex index) const;
 
@@ -112,6 +134,9 @@ class Graph {
   std::uint32_t node_slots() const { return static_cast<std::uint32_t>(nodes_.size()); }
   std::uint32_t edge_slots() const { return static_cast<std::uint32_t>(edges_.size()); }
   std::uint32_t node_count() const { return node_count_; }
+  std::uint32_t edge_count() const { return edge_count_; }
+  // The bytes of text the graph holds for its nodes, at least those of the nodes present.
+  std::size_t text_bytes() const { return texts_.size(); }
 
   bool has_incoming(NodeIndex node) const { return nodes_[node].first_in != kNone; }
 
@@ -127,13 +152,13 @@ class Graph {
     for (EdgeIndex e = nodes_[node].first_out; e != kNone; e = edges_[e].next_out)
       f(e, edges_[e].edge);
   }
-  // Visits the occupied node slots in ascending order: f(NodeIndex, const GraphNodeType&),
-  // which adds no node.
+  // Visits the occupied node slots in ascending order: f(NodeIndex, NodeView), which adds no
+  // node.
   template <class F>
   void for_each_node(F&& f) const {
     const NodeIndex slots = node_slots();
     for (NodeIndex i = 0; i < slots; ++i)
-      if (!nodes_[i].vacant()) f(i, nodes_[i].weight);
+      if (!nodes_[i].vacant()) f(i, view(nodes_[i]));
   }
   // Visits the occupied edge slots in ascending order: f(EdgeIndex, const GraphEdge&), which
   // adds no edge.
@@ -145,17 +170,22 @@ class Graph {
   }
 
  private:
-  // Slots are kept small, as the builder and the clean-up spend their time on memory traffic.
-  // A vacant node slot holds a kind no node has; having no edges, it keeps the next vacant slot
-  // in its first link.
+  // Slots are kept small, as the builder, the clean-up and the writers spend their time on
+  // memory traffic: a node's text lives in one store for all nodes, which also spares an
+  // allocation per long text. A vacant node slot holds a kind no node has; having no edges, it
+  // keeps the next vacant slot in its first link. A text is never longer than the source it was
+  // taken from, and tree-sitter reads sources of less than 4 GiB; a switch's comparison joins two
+  // separate parts of it.
   static constexpr auto kVacantKind = static_cast<GraphNodeType::Kind>(0xFF);
   struct NodeSlot {
-    GraphNodeType weight{kVacantKind, {}};
+    std::uint64_t text_at = 0;  // in texts_
+    std::uint32_t text_size = 0;
     EdgeIndex first_out = kNone;  // while vacant: the next vacant slot
     EdgeIndex first_in = kNone;
-    bool vacant() const { return weight.kind == kVacantKind; }
+    GraphNodeType::Kind kind = kVacantKind;
+    bool vacant() const { return kind == kVacantKind; }
   };
-  static_assert(sizeof(NodeSlot) == 48);
+  static_assert(sizeof(NodeSlot) == 24);
   // A vacant edge slot has no source and is in no list; next_out holds the next vacant slot.
   // Aligned to 32 bytes, so that finding a slot is a shift.
   struct alignas(32) EdgeSlot {
@@ -166,13 +196,20 @@ class Graph {
   };
   static_assert(sizeof(EdgeSlot) == 32);
 
+  NodeView view(const NodeSlot& slot) const {
+    return {slot.kind, std::string_view(texts_.data() + slot.text_at, slot.text_size)};
+  }
+  // Gives `slot` the weight, its text appended to the store.
+  void hold(NodeSlot& slot, NodeView weight);
   void remove_edge(EdgeIndex edge);
 
   std::vector<NodeSlot> nodes_;
+  std::string texts_;  // every node's text, one after the other; a removed node's stays
   std::vector<EdgeSlot> edges_;
   NodeIndex free_node_ = kNone;  // most recently vacated node slot
   EdgeIndex free_edge_ = kNone;  // most recently vacated edge slot
   std::uint32_t node_count_ = 0;
+  std::uint32_t edge_count_ = 0;
 };
 
 }  // namespace tarnwick

@@ -25,7 +25,7 @@ void append_label(std::string& out, std::string_view label) {
 
 std::string graph_dump(const Graph& graph) {
   std::string out = "digraph {\n";
-  graph.for_each_node([&](NodeIndex index, const GraphNodeType& node) {
+  graph.for_each_node([&](NodeIndex index, NodeView node) {
     out += "    " + std::to_string(index);
     append_label(out, debug_name(node));
   });

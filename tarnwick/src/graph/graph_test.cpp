@@ -15,7 +15,7 @@ using ::testing::ElementsAre;
 
 std::vector<NodeIndex> node_indices(const Graph& g) {
   std::vector<NodeIndex> out;
-  g.for_each_node([&](NodeIndex i, const GraphNodeType&) { out.push_back(i); });
+  g.for_each_node([&](NodeIndex i, NodeView) { out.push_back(i); });
   return out;
 }
 std::vector<EdgeIndex> edge_indices(const Graph& g) {
@@ -51,8 +51,8 @@ TEST(Graph, RemovedNodeLeavesItsSlotAndOtherIndicesStay) {
   EXPECT_EQ(g.add_node(GraphNodeType::begin()), 0u);
   EXPECT_EQ(g.add_node(GraphNodeType::end()), 1u);
   g.remove_node(0);
-  EXPECT_EQ(g.node(0), nullptr);
-  ASSERT_NE(g.node(1), nullptr);
+  EXPECT_EQ(g.node(0), std::nullopt);
+  ASSERT_NE(g.node(1), std::nullopt);
   EXPECT_EQ(g.node(1)->kind, GraphNodeType::Kind::End);
   EXPECT_THAT(node_indices(g), ElementsAre(1));
   EXPECT_EQ(g.node_slots(), 2u);
@@ -141,7 +141,29 @@ TEST(Graph, CopyKeepsVacantSlotsAndReuseOrder) {
   EXPECT_EQ(copy.add_node(GraphNodeType::end()), g.add_node(GraphNodeType::end()));
   EXPECT_EQ(add_edges(copy, 3), add_edges(g, 3));
   copy.remove_node(0);
-  EXPECT_NE(g.node(0), nullptr);  // the copy is independent
+  EXPECT_NE(g.node(0), std::nullopt);  // the copy is independent
+}
+
+TEST(Graph, NodesKeepTheirOwnTextsThroughReuseCopiesAndLayouts) {
+  const std::string long_text(40, 'a');  // past a string's own room
+  Graph g;
+  g.add_node(GraphNodeType::node("first"));
+  g.add_node(GraphNodeType::choice("x < 10"));
+  g.add_node(GraphNodeType::node(long_text));
+  g.remove_node(0);
+  EXPECT_EQ(g.add_node(GraphNodeType::dummy()), 0u);
+  g.remove_node(1);
+  EXPECT_EQ(g.add_node(GraphNodeType::node("again")), 1u);
+  // A node made from another node of the same graph, whose text the graph itself holds.
+  EXPECT_EQ(g.add_node(*g.node(2)), 3u);
+  const Graph copy = g;
+  const Graph rebuilt = Graph::from_layout(g.layout());
+  for (const Graph* graph : std::initializer_list<const Graph*>{&g, &copy, &rebuilt}) {
+    EXPECT_EQ(*graph->node(0), GraphNodeType::dummy());
+    EXPECT_EQ(*graph->node(1), GraphNodeType::node("again"));
+    EXPECT_EQ(*graph->node(2), GraphNodeType::node(long_text));
+    EXPECT_EQ(*graph->node(3), GraphNodeType::node(long_text));
+  }
 }
 
 // A graph rebuilt from its layout is the same graph, reuse order included.
@@ -161,6 +183,10 @@ TEST(Graph, LayoutRebuildsTheSameGraph) {
     Graph rebuilt = Graph::from_layout(g.layout());
     ASSERT_EQ(rebuilt.layout(), g.layout());
     EXPECT_EQ(rebuilt.node_count(), g.node_count());
+    std::uint32_t occupied = 0;
+    g.for_each_edge([&](EdgeIndex, const GraphEdge&) { ++occupied; });
+    EXPECT_EQ(g.edge_count(), occupied);
+    EXPECT_EQ(rebuilt.edge_count(), occupied);
     const NodeIndex n = rebuilt.add_node(GraphNodeType::end());
     ASSERT_EQ(n, g.add_node(GraphNodeType::end()));
     for (int k = 0; k < 4; ++k)
@@ -178,6 +204,7 @@ TEST(Graph, MovedFromGraphIsEmptyAndUsable) {
   EXPECT_THAT(node_indices(moved), ElementsAre(1));
   EXPECT_EQ(g.node_slots(), 0u);  // NOLINT: use after move is the point here
   EXPECT_EQ(g.node_count(), 0u);  // NOLINT
+  EXPECT_EQ(g.edge_count(), 0u);  // NOLINT
   EXPECT_EQ(g.add_node(GraphNodeType::end()), 0u);
   EXPECT_EQ(g.add_node(GraphNodeType::end()), 1u);
   EXPECT_EQ(g.add_edge(0, 1, EdgeType::normal()), 0u);

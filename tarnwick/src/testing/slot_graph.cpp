@@ -25,13 +25,9 @@ bool same_slots(const Graph& a, const Graph& b) {
     if (!x || !y) return x == y;
     return x->source == y->source && x->target == y->target && x->type == y->type;
   };
-  auto same_node = [](const GraphNodeType* x, const GraphNodeType* y) {
-    if (!x || !y) return x == y;
-    return *x == *y;
-  };
   if (a.node_slots() != b.node_slots() || a.edge_slots() != b.edge_slots()) return false;
   for (NodeIndex i = 0; i < a.node_slots(); ++i)
-    if (!same_node(a.node(i), b.node(i))) return false;
+    if (a.node(i) != b.node(i)) return false;
   for (EdgeIndex i = 0; i < a.edge_slots(); ++i)
     if (!same_edge(a.edge(i), b.edge(i))) return false;
   return true;

@@ -5,21 +5,21 @@
 namespace tarnwick::testing {
 namespace {
 
-bool has_text(const GraphNodeType& node) {
+bool has_text(NodeView node) {
   return node.kind == GraphNodeType::Kind::Node || node.kind == GraphNodeType::Kind::Choice;
 }
 
-std::string text_of(const GraphNodeType& node) {
-  return has_text(node) ? node.text : std::string(kind_name(node.kind));
+std::string text_of(NodeView node) {
+  return std::string(has_text(node) ? node.text() : kind_name(node.kind));
 }
 
 }  // namespace
 
 std::vector<std::string> node_list(const Graph& graph) {
   std::vector<std::string> lines;
-  graph.for_each_node([&](NodeIndex i, const GraphNodeType& node) {
+  graph.for_each_node([&](NodeIndex i, NodeView node) {
     std::string line = std::to_string(i) + " " + std::string(kind_name(node.kind));
-    if (has_text(node)) line += " " + node.text;
+    if (has_text(node)) line.append(" ").append(node.text());
     lines.push_back(std::move(line));
   });
   return lines;

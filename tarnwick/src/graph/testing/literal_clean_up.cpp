@@ -11,14 +11,13 @@ namespace {
 template <class Pick>
 std::optional<NodeIndex> first_node(const Graph& graph, Pick pick) {
   for (NodeIndex i = 0; i < graph.node_slots(); ++i) {
-    if (const GraphNodeType* node = graph.node(i); node && pick(i, *node)) return i;
+    if (const auto node = graph.node(i); node && pick(i, *node)) return i;
   }
   return std::nullopt;
 }
 
-std::expected<void, ConversionError> bypass_each(Graph& graph,
-                                                 bool (*wanted)(const GraphNodeType&)) {
-  auto pick = [wanted](NodeIndex, const GraphNodeType& node) { return wanted(node); };
+std::expected<void, ConversionError> bypass_each(Graph& graph, bool (*wanted)(const NodeView&)) {
+  auto pick = [wanted](NodeIndex, const NodeView& node) { return wanted(node); };
   while (auto node = first_node(graph, pick)) {
     if (auto done = bypass(graph, *node); !done) return done;
   }
@@ -28,7 +27,7 @@ std::expected<void, ConversionError> bypass_each(Graph& graph,
 }  // namespace
 
 std::expected<void, ConversionError> literal_clean_up(Graph& graph) {
-  auto unreached = [&graph](NodeIndex i, const GraphNodeType& node) {
+  auto unreached = [&graph](NodeIndex i, const NodeView& node) {
     return is_junction(node) && !graph.has_incoming(i);
   };
   while (auto junction = first_node(graph, unreached)) graph.remove_node(*junction);
