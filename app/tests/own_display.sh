@@ -30,16 +30,12 @@ start_xvfb() {
   kill -0 "$xvfb" 2>/dev/null && { [[ ! -d /tmp/.X11-unix ]] || [[ -S /tmp/.X11-unix/X$number ]]; }
 }
 
-started=
 for attempt in 1 2 3; do
-  if start_xvfb; then
-    started=1
-    break
-  fi
+  start_xvfb && break
   echo "own_display.sh: Xvfb gave no usable display (attempt $attempt): $(cat "$fifo_dir/log")" >&2
   stop_xvfb
 done
-[[ -n $started ]] || exit 1
+[[ -n $xvfb ]] || exit 1
 
 status=0
 DISPLAY=:$number "$@" || status=$?

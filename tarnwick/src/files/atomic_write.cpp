@@ -119,15 +119,6 @@ int keep_owner(int fd, const struct stat& old) {
   return errno;
 }
 
-// Whether the file at `path`, symbolic links followed, is one a rename would replace with a
-// regular file: a named pipe or a device. The kernel follows the links itself, also those of
-// /dev/fd to a pipe or a socket, whose text ("pipe:[1234]") names no file to follow.
-bool is_special(const fs::path& path) {
-  struct stat existing;
-  return ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
-         !S_ISDIR(existing.st_mode);
-}
-
 // Opens the file at `path` as it stands for writing. A pipe is first opened without waiting, which
 // fails with ENXIO while nobody reads it; the descriptor then blocks again, so that a slow reader
 // gets the whole content.
@@ -168,8 +159,13 @@ int sync_folder(const fs::path& dir, const WriteSeams& seams) {
 
 }  // namespace
 
+// A rename would replace a named pipe or a device with a regular file. The kernel follows the
+// links itself, also those of /dev/fd to a pipe or a socket, whose text ("pipe:[1234]") names
+// no file to follow.
 bool written_in_place(const fs::path& path) {
-  return is_special(path);
+  struct stat existing;
+  return ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+         !S_ISDIR(existing.st_mode);
 }
 
 std::expected<void, WriteFailure> write_file_atomically(const fs::path& path,
@@ -177,7 +173,7 @@ std::expected<void, WriteFailure> write_file_atomically(const fs::path& path,
                                                         const WriteSeams& seams,
                                                         PipeReader reader) {
   if (!path.has_filename()) return failure("finding the file name", EISDIR);
-  if (is_special(path)) return write_in_place(path, contents, reader);
+  if (written_in_place(path)) return write_in_place(path, contents, reader);
   const auto target = follow_links(path);
   if (!target) return failure("following the path", target.error());
   // A file made read-only is not replaced, as writing into it is refused.

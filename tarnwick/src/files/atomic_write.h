@@ -36,9 +36,10 @@ enum class PipeReader { Wait, Required };
 // private from the start, in that file's folder, gives it the old file's permission bits, owner
 // and group (those where the process may) or else 0666 less the umask, flushes it to disk,
 // renames it over the file and flushes the folder. On failure the file that was there is
-// untouched (unless `replaced`) and the temporary file is gone. A named pipe or a device at
-// `path` is written to as it stands instead, since a rename would put a regular file in its
-// place; `reader` says what a pipe without a reader does.
+// untouched (unless `replaced`) and the temporary file is gone. A file the process may not
+// write into is left as it is (EACCES), though its folder would take the rename. A named pipe
+// or a device at `path` is written to as it stands instead, since a rename would put a regular
+// file in its place; `reader` says what a pipe without a reader does.
 std::expected<void, WriteFailure> write_file_atomically(const std::filesystem::path& path,
                                                         std::string_view contents,
                                                         const WriteSeams& seams = {},
